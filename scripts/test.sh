@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: a plain build, an AddressSanitizer/UndefinedBehaviorSanitizer
+# build, and a real-time sanitizer build (clang) that runs the tests labelled "realtime".
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+
+jobs=$(nproc)
+configure_and_build() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+echo "== plain build"
+configure_and_build build/plain -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ctest --test-dir build/plain --output-on-failure -j "$jobs"
+
+echo "== address and undefined-behaviour sanitizers"
+configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DTVX_SANITIZE=ON
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build/asan --output-on-failure -j "$jobs" -LE bench
+
+echo "== real-time sanitizer"
+configure_and_build build/rtsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang-22 -DCMAKE_CXX_COMPILER=clang++-22 -DTVX_REALTIME=ON
+ctest --test-dir build/rtsan --output-on-failure -j "$jobs" -L realtime --no-tests=ignore
+
+if [ -f fuzz/CMakeLists.txt ]; then
+  echo "== fuzz targets (short run)"
+  configure_and_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang-22 -DCMAKE_CXX_COMPILER=clang++-22 -DTVX_FUZZ=ON
+  ctest --test-dir build/fuzz --output-on-failure -L fuzz --no-tests=ignore
+fi
+
+echo "== all builds passed"
