@@ -31,3 +31,31 @@ function(tvx_add_benchmark name)
   add_test(NAME ${name}_smoke COMMAND ${name} --benchmark_min_time=0.001)
   set_tests_properties(${name}_smoke PROPERTIES LABELS bench)
 endfunction()
+
+# tvx_add_bundle(TARGET t BUNDLE Name.component EXECUTABLE Name IDENTIFIER id
+#                SOURCES ... LIBS ... RESOURCES file ...)
+# A loadable deliverable in the bundle layout the hosts expect:
+#   <build>/bundles/<BUNDLE>/Contents/Info.plist          (identifier and executable name)
+#   <build>/bundles/<BUNDLE>/Contents/MacOS/<EXECUTABLE>.so
+#   <build>/bundles/<BUNDLE>/Contents/Resources/<each resource>
+# Only symbols marked for export leave the shared library, so two deliverables loaded into one
+# process never see each other's copies of the framework.
+function(tvx_add_bundle)
+  cmake_parse_arguments(B "" "TARGET;BUNDLE;EXECUTABLE;IDENTIFIER" "SOURCES;LIBS;RESOURCES" ${ARGN})
+  set(contents ${CMAKE_BINARY_DIR}/bundles/${B_BUNDLE}/Contents)
+  add_library(${B_TARGET} MODULE ${B_SOURCES})
+  target_link_libraries(${B_TARGET} PRIVATE ${B_LIBS})
+  set_target_properties(${B_TARGET} PROPERTIES
+    PREFIX "" SUFFIX ".so" OUTPUT_NAME ${B_EXECUTABLE}
+    LIBRARY_OUTPUT_DIRECTORY ${contents}/MacOS
+    CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_link_options(${B_TARGET} PRIVATE -Wl,--no-undefined)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/Info.plist.in ${contents}/Info.plist @ONLY)
+  foreach(res IN LISTS B_RESOURCES)
+    get_filename_component(res_name ${res} NAME)
+    add_custom_command(TARGET ${B_TARGET} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${contents}/Resources
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${res} ${contents}/Resources/${res_name})
+  endforeach()
+  set_property(TARGET ${B_TARGET} PROPERTY TVX_BUNDLE_DIR ${CMAKE_BINARY_DIR}/bundles/${B_BUNDLE})
+endfunction()
