@@ -7,6 +7,10 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 jobs=$(nproc)
+# Readable stack traces from the sanitizers.
+for s in llvm-symbolizer-22 llvm-symbolizer; do
+  if command -v "$s" >/dev/null; then export ASAN_SYMBOLIZER_PATH="$(command -v "$s")"; break; fi
+done
 configure_and_build() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
@@ -25,7 +29,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:ha
 echo "== real-time sanitizer"
 configure_and_build build/rtsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-22 -DCMAKE_CXX_COMPILER=clang++-22 -DTVX_REALTIME=ON
-ctest --test-dir build/rtsan --output-on-failure -j "$jobs" -L realtime --no-tests=ignore
+RTSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/rtsan --output-on-failure -j "$jobs" -L realtime --no-tests=ignore
 
 if [ -f fuzz/CMakeLists.txt ]; then
   echo "== fuzz targets (short run)"
