@@ -1,0 +1,1 @@
+#include "cf_internal.h"

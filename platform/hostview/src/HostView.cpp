@@ -1,0 +1,4 @@
+#include <hostview/HostView.h>
+namespace hostview {
+HostViewClient::~HostViewClient() = default;
+}
