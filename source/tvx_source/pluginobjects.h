@@ -1,0 +1,309 @@
+#pragma once
+
+// Control records and the lists that hold them, the one-pole parameter smoother, the rows that
+// carry single value changes, and the vector joystick program player.
+
+#include <cstdint>
+
+#include "nonblocking.h"
+
+// Control type codes (uCtrlType).
+enum : uint32_t
+{
+    kCtrlContinuous = 100, // knob, slider, text edit
+    kCtrlEnumerated = 102, // value is an index into the enumeration list
+    kCtrlMeter = 103,      // read-only, shows a float variable of the effect
+    kCtrlBound104 = 104,
+    kCtrlBound106 = 106,
+};
+
+// Data type codes (uDataType): which bound-variable pointer is in use.
+enum : uint32_t
+{
+    kDataInt = 0,
+    kDataFloat = 1,
+    kDataDouble = 2,
+    kDataUINT = 3,
+    kDataNone = 4,
+};
+
+// Length of each text buffer of a record; a copied text keeps at most kTextBufferSize - 1 chars.
+constexpr int kTextBufferSize = 1024;
+
+// Sample-accurate value queue of a control. Nothing in the framework creates one; only the
+// next-value operation is used.
+class IParamValueQueue
+{
+public:
+    virtual int getParameterID() = 0;
+    virtual int getPointCount() = 0;
+    // Delivers the next normalized value into dValue; false when there is none.
+    virtual bool getNextValue(double& dValue) TVX_NONBLOCKING = 0;
+
+protected:
+    ~IParamValueQueue() = default;
+};
+
+// Exponential one-pole smoother, kept in float and double form.
+class CFloatParamSmoother
+{
+public:
+    CFloatParamSmoother();
+
+    void initParamSmoother(float fSmoothingTimeMs, float fSampleRate, float fInitValue);
+
+    // One step towards the target. False (and the output is the target itself) once the step
+    // produces the same value as the step before.
+    bool smoothParameter(float fTarget, float& fOutput) TVX_NONBLOCKING;
+    bool smoothDoubleParameter(double dTarget, double& dOutput) TVX_NONBLOCKING;
+
+    float fA;
+    float fB;
+    float fZ;
+    float fZPrev;
+    double dA;
+    double dB;
+    double dZ;
+    double dZPrev;
+};
+
+// One control of a plug-in. Copying a record copies its texts into the copy's own buffers and
+// never carries smoother state.
+class CUICtrl
+{
+public:
+    CUICtrl();
+    CUICtrl(const CUICtrl& other);
+    CUICtrl& operator=(const CUICtrl& other);
+    ~CUICtrl() = default;
+
+    uint32_t uCtrlType = kCtrlContinuous;
+    uint32_t uControlID = 0;
+    uint32_t uMeterDetectMode = 2; // 0 peak, 1 mean square, 2 RMS
+    float fDisplayMin = 0.0f;
+    float fDisplayMax = 0.0f;
+    uint32_t uDataType = kDataNone;
+    float fDefaultIntValue = 0.0f;
+    float fDefaultFloatValue = 0.0f;
+    float fDefaultDoubleValue = 0.0f;
+    float fDefaultUINTValue = 0.0f;
+    float fSmoothingTarget = 0.0f;
+    CFloatParamSmoother smoother;
+    float fSmoothingTimeMs = 100.0f;
+    bool bSmoothing = false;
+    float fOwnValue = 0.0f; // value of controls without a bound variable (joystick axes)
+    bool bVJSDiamondCoords = false;
+
+    int32_t* pIntVariable = nullptr;
+    float* pFloatVariable = nullptr;
+    double* pDoubleVariable = nullptr;
+    uint32_t* pUINTVariable = nullptr;
+    float* pMeterVariable = nullptr;
+
+    // Point at this record's own buffers unless a creator points them elsewhere.
+    const char* pName;
+    const char* pUnits;
+    const char* pVariableName;
+    const char* pEnumList; // items separated by commas, no spaces
+    const char* pMeterVariableName;
+
+    char cName[kTextBufferSize] = {};
+    char cUnits[kTextBufferSize] = {};
+    char cVariableName[kTextBufferSize] = {};
+    char cMeterVariableName[kTextBufferSize] = {};
+    char cEnumList[kTextBufferSize] = {};
+
+    bool bFlagReserved1 = false;
+    bool bFlagReserved2 = false;
+    bool bFlagReserved3 = false;
+    bool bLogMeter = false;
+    bool bLogTaper = false;
+    bool bVoltOctaveTaper = false;
+    uint32_t uMeterOptions = 0;
+    float fMeterAttackMs = 10.0f;
+    float fMeterReleaseMs = 500.0f;
+
+    bool bMidiControl = false;
+    uint32_t uMidiControlStatus = 176;
+    uint32_t uMidiControlNumber = 3;
+    uint32_t uMidiControlChannel = 0;
+
+    int32_t nListIndex = -1;
+    int32_t nReservedWord = -1;
+    uint32_t uLayoutWords[32] = {};
+    double dPresetValues[16] = {};
+    uint32_t uReservedArray1[64] = {};
+    uint32_t uReservedArray2[64] = {};
+    IParamValueQueue* pValueQueue = nullptr;
+
+private:
+    void copyFrom(const CUICtrl& other);
+};
+
+// Singly linked list owning copies of control records. Positions count from 0 at the head.
+class CUIControlList
+{
+public:
+    struct node
+    {
+        node() = default;
+        ~node() = default;
+        CUICtrl data;
+        node* next = nullptr;
+    };
+
+    CUIControlList() = default;
+    ~CUIControlList();
+    CUIControlList(const CUIControlList&) = delete;
+    CUIControlList& operator=(const CUIControlList&) = delete;
+
+    void append(CUICtrl ctrl);
+    void add_as_first(CUICtrl ctrl);
+    void addafter(int nPosition, CUICtrl ctrl);
+    void update(CUICtrl ctrl); // first record with the same uControlID
+    void del(CUICtrl ctrl);    // first record with the same uControlID
+    CUICtrl* getAt(int nPosition);
+    int count();
+    int countLegalVSTIF();        // records of type 100 or 102
+    int countLegalCustomVSTGUI(); // the same count
+    void display() {}
+
+    node* head = nullptr;
+};
+
+// One value change: an exchange-table row or a further GUI change asked for by a plug-in.
+struct GUI_PARAMETER
+{
+    uint32_t uListIndex;
+    uint32_t uControlID;
+    float fNormalizedValue;
+    float fActualValue;
+    bool bChanged;
+    bool bVJSDiamondCoords;
+    uint32_t uReserved;
+};
+
+// Singly linked list owning its nodes.
+template <class T>
+class CLinkedList
+{
+public:
+    struct node
+    {
+        T data{};
+        node* next = nullptr;
+    };
+
+    CLinkedList() = default;
+    ~CLinkedList() { deleteAll(); }
+    CLinkedList(const CLinkedList&) = delete;
+    CLinkedList& operator=(const CLinkedList&) = delete;
+
+    int count() const
+    {
+        int n = 0;
+        for (node* p = head; p; p = p->next)
+            ++n;
+        return n;
+    }
+
+    T* getAt(int nPosition)
+    {
+        if (nPosition < 0)
+            return nullptr;
+        node* p = head;
+        for (int i = 0; p && i < nPosition; ++i)
+            p = p->next;
+        return p ? &p->data : nullptr;
+    }
+
+    // Appends a copy at the tail (for plug-ins that ask for further GUI changes).
+    void append(const T& item)
+    {
+        node* n = new node;
+        n->data = item;
+        node** link = &head;
+        while (*link)
+            link = &(*link)->next;
+        *link = n;
+    }
+
+    void deleteAt(int nPosition)
+    {
+        if (nPosition < 0)
+            return;
+        node** link = &head;
+        for (int i = 0; *link && i < nPosition; ++i)
+            link = &(*link)->next;
+        if (node* victim = *link)
+        {
+            *link = victim->next;
+            delete victim;
+        }
+    }
+
+    void deleteAll()
+    {
+        for (int i = count() - 1; i >= 0; --i)
+            deleteAt(i);
+    }
+
+    node* head = nullptr;
+};
+
+// Joystick program layout: 16 steps in 7 rows of 16 floats.
+constexpr int kJSProgramSteps = 16;
+constexpr int kJSProgramSize = 112;
+enum : int
+{
+    kJSRowA = 0,
+    kJSRowB = 1,
+    kJSRowC = 2,
+    kJSRowD = 3,
+    kJSRowTime = 4, // milliseconds of the move from this step to the next
+    kJSRowAC = 5,
+    kJSRowBD = 6,
+};
+
+// End-of-program modes.
+enum : uint32_t
+{
+    kJSModeStop = 0,
+    kJSModeLoop = 1,
+    kJSModeOnce = 2,
+    kJSModeBackAndForth = 3,
+};
+
+// Plays a joystick program: moves the mix a, b, c, d, ac, bd in straight lines from step to step.
+class CJoystickProgram
+{
+public:
+    CJoystickProgram(float* pProgram, uint32_t uMode);
+    ~CJoystickProgram() = default;
+
+    void setJSMode(uint32_t uMode);
+    void setSampleRate(int nRate);
+    void startProgram();
+    void pauseProgram();
+    void reset();
+    void incTimer() TVX_NONBLOCKING;
+    void calculateCurrentVectorMix() TVX_NONBLOCKING;
+
+    uint32_t m_uTickCount = 0;
+    uint32_t m_uJSMode = 0;
+    bool m_bRunning = false;
+    bool m_bForward = true;
+    float m_fSegmentTimeMs = 0.0f;
+    float m_fTickRate = 0.0f;
+    uint32_t m_uSegmentLength = 0;
+    int32_t m_nStep = 0;
+    uint32_t m_uLastStep = 0;
+    float m_fStartMix[6] = {};
+    float m_fEndMix[6] = {};
+    float m_fCurrentMix[6] = {0.25f, 0.25f, 0.25f, 0.25f, 0.0f, 0.0f};
+    float* m_pProgram = nullptr;
+
+private:
+    void loadStepMix(int nStep, float* pMix) const;
+    uint32_t segmentLength(float fTimeMs) const;
+};

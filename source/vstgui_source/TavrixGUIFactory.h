@@ -1,0 +1,17 @@
+#pragma once
+
+// Factory hook for GUIs that a plug-in makes itself; the base showGUI hands messages 2 and 9 to
+// 12 on to it. Every hook is empty.
+
+struct VSTGUI_VIEW_INFO;
+class CPlugIn;
+
+class CTvxViewFactory
+{
+public:
+    static void* createGUI(VSTGUI_VIEW_INFO* pInfo, CPlugIn* pPlugIn);
+    static void* destroyGUI();
+    static void* timerPing();
+    static void* initControls();
+    static void* syncGUI();
+};
