@@ -217,6 +217,23 @@ void CPlugIn::copyControlList(CUIControlList* pList)
     }
 }
 
+void CPlugIn::createControlTables()
+{
+    const int nCount = getControlCount();
+    delete[] m_ppControlTable;
+    m_ppControlTable = new CUICtrl*[nCount + 2]();
+    delete[] m_pParameterExchangeTable;
+    m_pParameterExchangeTable = new GUI_PARAMETER[nCount + 2]();
+    CUIControlList::node* pNode = m_UIControlList.head;
+    for (int i = 0; i < nCount && pNode; ++i, pNode = pNode->next)
+    {
+        m_ppControlTable[i] = &pNode->data;
+        m_pParameterExchangeTable[i].uListIndex = static_cast<uint32_t>(i);
+        m_pParameterExchangeTable[i].uControlID = pNode->data.uControlID;
+    }
+    m_uControlTableCount = static_cast<uint32_t>(nCount);
+}
+
 CUICtrl* CPlugIn::tableEntry(uint32_t uListIndex)
 {
     if (!m_ppControlTable || uListIndex >= m_uControlTableCount)

@@ -55,6 +55,10 @@ public:
     CUICtrl* getUICtrlByListIndex(uint32_t uListIndex);
     CUICtrl* getUICtrlByControlID(uint32_t uControlID);
     void copyControlList(CUIControlList* pList);
+    // Builds the control table (count + 2 pointers, the first count pointing at the list's
+    // records in list order) and the exchange table (count + 2 zeroed rows, row i naming list
+    // index i and its control ID), replacing earlier ones. The last step of an effect's initUI.
+    void createControlTables();
 
     // ---- parameter values and smoothing ----
     // Non-finite values are ignored; list indices not below the control count do nothing and

@@ -363,6 +363,9 @@ void CJoystickProgram::incTimer()
                 m_nStep = nLast;
             break;
         default: // play once, and any mode the program format does not define
+            // Stay on the last step played: rows are 16 wide, so a step past the end would read
+            // outside the program.
+            m_nStep = m_nStep < 0 ? 0 : nLast;
             m_bRunning = false;
             return;
         }
