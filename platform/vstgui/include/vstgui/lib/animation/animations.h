@@ -1,0 +1,5 @@
+#pragma once
+
+#include "animator.h"
+#include "ianimationtarget.h"
+#include "timingfunctions.h"
