@@ -257,44 +257,9 @@ void CPlugIn::setNormalizedParameter(CUICtrl* pCtrl, float fNormalizedValue, boo
     const float v = calcDisplayVariable(pCtrl->fDisplayMin, pCtrl->fDisplayMax, fNormalizedValue);
     if (!std::isfinite(v))
         return;
-    const bool bToTarget = pCtrl->bSmoothing && !bApplyDirect;
-
-    switch (pCtrl->uDataType)
-    {
-    case kDataInt:
-        if (!pCtrl->pIntVariable)
-            return;
-        tvxStoreRelaxed(pCtrl->pIntVariable, tvxSaturateToInt<int32_t>(std::floor(static_cast<double>(v) + 0.5)));
-        break;
-    case kDataFloat:
-        if (bToTarget)
-            tvxStoreRelaxed(&pCtrl->fSmoothingTarget, v);
-        else if (pCtrl->pFloatVariable)
-            tvxStoreRelaxed(pCtrl->pFloatVariable, v);
-        else
-            return;
-        break;
-    case kDataDouble:
-        if (bToTarget)
-            tvxStoreRelaxed(&pCtrl->fSmoothingTarget, v);
-        else if (pCtrl->pDoubleVariable)
-            tvxStoreRelaxed(pCtrl->pDoubleVariable, static_cast<double>(v));
-        else
-            return;
-        break;
-    default: // kDataUINT: negative values wrap through 64 bits
-    {
-        if (!pCtrl->pUINTVariable)
-            return;
-        const uint32_t u = static_cast<uint32_t>(
-            tvxSaturateToInt<int64_t>(std::floor(static_cast<double>(v) + 0.5)));
-        if (u == tvxLoadRelaxed(pCtrl->pUINTVariable))
-            return;
-        tvxStoreRelaxed(pCtrl->pUINTVariable, u);
-        break;
-    }
-    }
-    userInterfaceChange(static_cast<int>(pCtrl->uControlID));
+    // The normalized path rounds integers.
+    storeValue(pCtrl, v, tvxSaturateToInt<int32_t>(std::floor(static_cast<double>(v) + 0.5)),
+               pCtrl->bSmoothing && !bApplyDirect);
 }
 
 float CPlugIn::getNormalizedParameter(uint32_t uListIndex)
@@ -315,16 +280,21 @@ void CPlugIn::setParameterValue(CUICtrl* pCtrl, float fValue)
 {
     if (!pCtrl || pCtrl->uDataType > kDataUINT || !std::isfinite(fValue))
         return;
+    // The plain path truncates integers and always smooths a smoothed control.
+    storeValue(pCtrl, fValue, tvxSaturateToInt<int32_t>(fValue), pCtrl->bSmoothing);
+}
 
+void CPlugIn::storeValue(CUICtrl* pCtrl, float fValue, int32_t nIntValue, bool bToTarget)
+{
     switch (pCtrl->uDataType)
     {
     case kDataInt:
         if (!pCtrl->pIntVariable)
             return;
-        tvxStoreRelaxed(pCtrl->pIntVariable, tvxSaturateToInt<int32_t>(fValue));
+        tvxStoreRelaxed(pCtrl->pIntVariable, nIntValue);
         break;
     case kDataFloat:
-        if (pCtrl->bSmoothing)
+        if (bToTarget)
             tvxStoreRelaxed(&pCtrl->fSmoothingTarget, fValue);
         else if (pCtrl->pFloatVariable)
             tvxStoreRelaxed(pCtrl->pFloatVariable, fValue);
@@ -332,15 +302,16 @@ void CPlugIn::setParameterValue(CUICtrl* pCtrl, float fValue)
             return;
         break;
     case kDataDouble:
-        if (pCtrl->bSmoothing)
+        if (bToTarget)
             tvxStoreRelaxed(&pCtrl->fSmoothingTarget, fValue);
         else if (pCtrl->pDoubleVariable)
             tvxStoreRelaxed(pCtrl->pDoubleVariable, static_cast<double>(fValue));
         else
             return;
         break;
-    default: // kDataUINT
+    case kDataUINT:
     {
+        // Rounded on both paths; negative values wrap through 64 bits. Only a change is announced.
         if (!pCtrl->pUINTVariable)
             return;
         const uint32_t u = static_cast<uint32_t>(
@@ -350,6 +321,8 @@ void CPlugIn::setParameterValue(CUICtrl* pCtrl, float fValue)
         tvxStoreRelaxed(pCtrl->pUINTVariable, u);
         break;
     }
+    default:
+        return;
     }
     userInterfaceChange(static_cast<int>(pCtrl->uControlID));
 }

@@ -125,6 +125,8 @@ public:
 private:
     // Control-table entry, null for an index not below the table count.
     CUICtrl* tableEntry(uint32_t uListIndex) TVX_NONBLOCKING;
+    // Writes a finite plain value into a control (nIntValue for int controls) and announces it.
+    void storeValue(CUICtrl* pCtrl, float fValue, int32_t nIntValue, bool bToTarget) TVX_NONBLOCKING;
     // Mixes the current joystick position and hands it to joystickControlChange.
     void announceJoystickMix() TVX_NONBLOCKING;
     void setJoystickAxis(CUICtrl& axis, float fValue, bool bDiamondCoords) TVX_NONBLOCKING;

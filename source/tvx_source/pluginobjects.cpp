@@ -31,30 +31,32 @@ void CFloatParamSmoother::initParamSmoother(float fSmoothingTimeMs, float fSampl
     dZPrev = fZPrev;
 }
 
-bool CFloatParamSmoother::smoothParameter(float fTarget, float& fOutput)
+namespace
 {
-    fZ = fTarget * fB + fZ * fA;
-    if (fZ == fZPrev)
+// One step of the one-pole filter; the step that repeats the previous output ends on the target.
+template <class T>
+inline bool onePoleStep(T target, T& output, T a, T b, T& z, T& zPrev) TVX_NONBLOCKING
+{
+    z = target * b + z * a;
+    if (z == zPrev)
     {
-        fOutput = fTarget;
+        output = target;
         return false;
     }
-    fZPrev = fZ;
-    fOutput = fZ;
+    zPrev = z;
+    output = z;
     return true;
+}
+} // namespace
+
+bool CFloatParamSmoother::smoothParameter(float fTarget, float& fOutput)
+{
+    return onePoleStep(fTarget, fOutput, fA, fB, fZ, fZPrev);
 }
 
 bool CFloatParamSmoother::smoothDoubleParameter(double dTarget, double& dOutput)
 {
-    dZ = dTarget * dB + dZ * dA;
-    if (dZ == dZPrev)
-    {
-        dOutput = dTarget;
-        return false;
-    }
-    dZPrev = dZ;
-    dOutput = dZ;
-    return true;
+    return onePoleStep(dTarget, dOutput, dA, dB, dZ, dZPrev);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -174,10 +176,7 @@ void CUIControlList::append(CUICtrl ctrl)
 {
     node* n = new node;
     n->data = ctrl;
-    node** link = &head;
-    while (*link)
-        link = &(*link)->next;
-    *link = n;
+    tvxLinkAtTail(&head, n);
 }
 
 void CUIControlList::add_as_first(CUICtrl ctrl)
@@ -190,11 +189,7 @@ void CUIControlList::add_as_first(CUICtrl ctrl)
 
 void CUIControlList::addafter(int nPosition, CUICtrl ctrl)
 {
-    if (nPosition < 0)
-        return;
-    node* p = head;
-    for (int i = 0; p && i < nPosition; ++i)
-        p = p->next;
+    node* p = tvxNodeAt(head, nPosition);
     if (!p)
         return;
     node* n = new node;
@@ -231,20 +226,13 @@ void CUIControlList::del(CUICtrl ctrl)
 
 CUICtrl* CUIControlList::getAt(int nPosition)
 {
-    if (nPosition < 0)
-        return nullptr;
-    node* p = head;
-    for (int i = 0; p && i < nPosition; ++i)
-        p = p->next;
+    node* p = tvxNodeAt(head, nPosition);
     return p ? &p->data : nullptr;
 }
 
 int CUIControlList::count()
 {
-    int n = 0;
-    for (node* p = head; p; p = p->next)
-        ++n;
-    return n;
+    return tvxNodeCount(head);
 }
 
 int CUIControlList::countLegalVSTIF()

@@ -140,6 +140,42 @@ private:
     void copyFrom(const CUICtrl& other);
 };
 
+// Walks of the singly linked lists below (nodes with a `next` pointer).
+template <class Node>
+Node** tvxLinkAt(Node** ppHead, int nPosition)
+{
+    if (nPosition < 0)
+        return nullptr;
+    Node** link = ppHead;
+    for (int i = 0; *link && i < nPosition; ++i)
+        link = &(*link)->next;
+    return *link ? link : nullptr;
+}
+
+template <class Node>
+Node* tvxNodeAt(Node* pHead, int nPosition)
+{
+    Node** link = tvxLinkAt(&pHead, nPosition);
+    return link ? *link : nullptr;
+}
+
+template <class Node>
+int tvxNodeCount(const Node* pHead)
+{
+    int n = 0;
+    for (; pHead; pHead = pHead->next)
+        ++n;
+    return n;
+}
+
+template <class Node>
+void tvxLinkAtTail(Node** ppHead, Node* pNode)
+{
+    while (*ppHead)
+        ppHead = &(*ppHead)->next;
+    *ppHead = pNode;
+}
+
 // Singly linked list owning copies of control records. Positions count from 0 at the head.
 class CUIControlList
 {
@@ -199,21 +235,11 @@ public:
     CLinkedList(const CLinkedList&) = delete;
     CLinkedList& operator=(const CLinkedList&) = delete;
 
-    int count() const
-    {
-        int n = 0;
-        for (node* p = head; p; p = p->next)
-            ++n;
-        return n;
-    }
+    int count() const { return tvxNodeCount(head); }
 
     T* getAt(int nPosition)
     {
-        if (nPosition < 0)
-            return nullptr;
-        node* p = head;
-        for (int i = 0; p && i < nPosition; ++i)
-            p = p->next;
+        node* p = tvxNodeAt(head, nPosition);
         return p ? &p->data : nullptr;
     }
 
@@ -222,21 +248,14 @@ public:
     {
         node* n = new node;
         n->data = item;
-        node** link = &head;
-        while (*link)
-            link = &(*link)->next;
-        *link = n;
+        tvxLinkAtTail(&head, n);
     }
 
     void deleteAt(int nPosition)
     {
-        if (nPosition < 0)
-            return;
-        node** link = &head;
-        for (int i = 0; *link && i < nPosition; ++i)
-            link = &(*link)->next;
-        if (node* victim = *link)
+        if (node** link = tvxLinkAt(&head, nPosition))
         {
+            node* victim = *link;
             *link = victim->next;
             delete victim;
         }
