@@ -24,6 +24,10 @@ std::mutex& lockObject() {
   return *m;
 }
 
+// Dates are kept on a microsecond grid, so sums such as start + 4 x 0.05 and start + 0.2 land
+// on the same date and a driven step fires exactly the ticks it covers.
+double onGrid(double t) { return std::round(t * 1e6) / 1e6; }
+
 double monotonicSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -169,9 +173,9 @@ __CFRunLoop* currentLoop() {
 }
 
 double repeatFrom(double fireDate, double interval, double now, bool catchUp) {
-  double next = fireDate + interval;
+  double next = onGrid(fireDate + interval);
   // On the wall clock a late loop skips the firings it missed; a driven clock fires each.
-  if (!catchUp && next <= now) next = fireDate + interval * (std::floor((now - fireDate) / interval) + 1);
+  if (!catchUp && next <= now) next = onGrid(fireDate + interval * (std::floor((now - fireDate) / interval) + 1));
   return next;
 }
 
@@ -179,7 +183,7 @@ SInt32 run(__CFRunLoop* rl, const std::string& mode, double seconds, bool return
   if (!(seconds >= 0)) seconds = 0;  // negative or NaN: look once
   if (std::isinf(seconds)) seconds = 1e12;
   std::unique_lock<std::mutex> lock(lockObject());
-  const double target = rl->now() + seconds;
+  const double target = onGrid(rl->now() + seconds);
   if (!rl->hasWork(mode)) {
     if (!rl->wallClock) rl->drivenTime = std::max(rl->drivenTime, target);
     return kCFRunLoopRunFinished;
@@ -316,7 +320,7 @@ void TvxCFRunLoopSetWallClock(CFRunLoopRef rl, Boolean followWallClock) {
   if (followWallClock) {
     loop->wallOffset = loop->drivenTime - monotonicSeconds();
   } else {
-    loop->drivenTime = monotonicSeconds() + loop->wallOffset;
+    loop->drivenTime = onGrid(monotonicSeconds() + loop->wallOffset);
   }
   loop->wallClock = followWallClock;
   loop->wakeRequested = true;
@@ -382,7 +386,7 @@ CFRunLoopTimerRef CFRunLoopTimerCreate(CFAllocatorRef, CFAbsoluteTime fireDate, 
     return nullptr;
   }
   __CFRunLoopTimer* t = new __CFRunLoopTimer;
-  t->fireDate = fireDate;
+  t->fireDate = onGrid(fireDate);
   t->interval = !(interval > 0) ? 0 : std::isinf(interval) ? 1e12 : std::max(interval, kMinimumInterval);
   t->callout = callout;
   if (context) {
@@ -493,7 +497,7 @@ void CFRunLoopTimerSetNextFireDate(CFRunLoopTimerRef timer, CFAbsoluteTime fireD
   }
   std::lock_guard<std::mutex> lock(lockObject());
   if (!t->valid) return;
-  t->fireDate = fireDate;
+  t->fireDate = onGrid(fireDate);
   t->sequence = nextSequence();
   t->rearmed = true;
   if (t->loop) {

@@ -43,7 +43,8 @@ struct KeyEvent {
   int modifiers = 0;   // Modifier bits
 };
 
-// Implemented by the frame attached to the view.
+// Implemented by the frame attached to the view. A client detaches itself before it goes
+// away (the view calls hostViewDetached on the client it still holds when it ends).
 class HOSTVIEW_API HostViewClient {
  public:
   virtual ~HostViewClient();
@@ -59,7 +60,7 @@ class HOSTVIEW_API HostViewClient {
 class HOSTVIEW_API HostView {
  public:
   // Sizes below 1 are taken as 1; sizes above kMaxSize as kMaxSize.
-  static constexpr int kMaxSize = 16384;
+  static constexpr int kMaxSize = 8192;
   HostView(int width, int height);
   ~HostView();  // detaches the client
   HostView(const HostView&) = delete;
