@@ -49,7 +49,11 @@ function(tvx_add_bundle)
     PREFIX "" SUFFIX ".so" OUTPUT_NAME ${B_EXECUTABLE}
     LIBRARY_OUTPUT_DIRECTORY ${contents}/MacOS
     CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  target_link_options(${B_TARGET} PRIVATE -Wl,--no-undefined)
+  # clang's real-time sanitizer runtime lives in the executable, so a module built with it
+  # leaves the runtime's symbols to the loader.
+  if(NOT TVX_REALTIME)
+    target_link_options(${B_TARGET} PRIVATE -Wl,--no-undefined)
+  endif()
   configure_file(${CMAKE_SOURCE_DIR}/cmake/Info.plist.in ${contents}/Info.plist @ONLY)
   foreach(res IN LISTS B_RESOURCES)
     get_filename_component(res_name ${res} NAME)
