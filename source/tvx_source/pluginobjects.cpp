@@ -388,3 +388,242 @@ void CJoystickProgram::calculateCurrentVectorMix()
     for (int i = 0; i < 6; ++i)
         m_fCurrentMix[i] = (m_fEndMix[i] - m_fStartMix[i]) / fLength * fTick + m_fStartMix[i];
 }
+
+// ---- Signal helpers: envelope detector, wave-table oscillator, interpolation, biquad ----
+
+float dLinTerp(float x1, float x2, float y1, float y2, float x)
+{
+    const float fDenominator = x2 - x1;
+    if (fDenominator == 0.0f)
+        return y1;
+    const float t = (x - x1) / fDenominator;
+    return t * y2 + (1.0f - t) * y1;
+}
+
+namespace
+{
+// ln(0.367) and ln(0.01) in single precision: the level a time constant reaches.
+constexpr float kAnalogTC = -1.0023934841156006f;
+constexpr float kDigitalTC = -4.605170249938965f;
+
+// Coefficient of a time of fTimeMs at fSampleRate. A time of 0 gives 0 (follow at once); so
+// does a negative or NaN time or rate, whose coefficient would not be a smoothing one.
+float envelopeCoefficient(float fTimeMs, float fSampleRate, bool bAnalogTC)
+{
+    if (!(fTimeMs >= 0.0f) || !(fSampleRate >= 0.0f))
+        return 0.0f;
+    const double k = bAnalogTC ? kAnalogTC : kDigitalTC;
+    const float fCoeff = static_cast<float>(
+        std::exp(k / (static_cast<double>(fTimeMs) * static_cast<double>(fSampleRate) * 0.001)));
+    return fCoeff >= 0.0f && fCoeff <= 1.0f ? fCoeff : 0.0f;
+}
+
+constexpr float kSmallestNormal = 1.175494351e-38f;
+} // namespace
+
+void CEnvelopeDetector::init(float fSampleRate, float fAttackMs, float fReleaseMs, bool bAnalogTC,
+                             uint32_t uDetectMode, bool bLogOutput)
+{
+    m_fSampleRate = fSampleRate;
+    m_fAttackTimeMs = fAttackMs;
+    m_fReleaseTimeMs = fReleaseMs;
+    m_bAnalogTC = bAnalogTC;
+    m_uDetectMode = uDetectMode;
+    m_bLogOutput = bLogOutput;
+    m_fEnvelope = 0.0f;
+    setAttackTime(fAttackMs);
+    setReleaseTime(fReleaseMs);
+}
+
+void CEnvelopeDetector::setAttackTime(float fAttackMs)
+{
+    m_fAttackTimeMs = fAttackMs;
+    m_fAttackCoeff = envelopeCoefficient(fAttackMs, m_fSampleRate, m_bAnalogTC);
+}
+
+void CEnvelopeDetector::setReleaseTime(float fReleaseMs)
+{
+    m_fReleaseTimeMs = fReleaseMs;
+    m_fReleaseCoeff = envelopeCoefficient(fReleaseMs, m_fSampleRate, m_bAnalogTC);
+}
+
+void CEnvelopeDetector::setTCModeAnalog(bool bAnalogTC)
+{
+    m_bAnalogTC = bAnalogTC;
+    setAttackTime(m_fAttackTimeMs);
+    setReleaseTime(m_fReleaseTimeMs);
+}
+
+void CEnvelopeDetector::prepareForPlay()
+{
+    m_fEnvelope = 0.0f;
+}
+
+float CEnvelopeDetector::detect(float fInput)
+{
+    const bool bSquared = m_uDetectMode == kDetectMeanSquare || m_uDetectMode == kDetectRMS;
+    const float fLevel = bSquared ? fInput * fInput : std::fabs(fInput);
+    const float fCoeff = fLevel > m_fEnvelope ? m_fAttackCoeff : m_fReleaseCoeff;
+    float fEnv = fCoeff * (m_fEnvelope - fLevel) + fLevel;
+    if (fEnv != 0.0f && std::fabs(fEnv) < kSmallestNormal)
+        fEnv = 0.0f;
+    // The upper limit also catches NaN (from a NaN or infinite input): it reads as full scale
+    // and then releases, instead of sticking.
+    if (!(fEnv <= 1.0f))
+        fEnv = 1.0f;
+    if (fEnv < 0.0f)
+        fEnv = 0.0f;
+    m_fEnvelope = fEnv;
+
+    const float fOut = m_uDetectMode == kDetectRMS ? std::sqrt(fEnv) : fEnv;
+    if (!m_bLogOutput)
+        return fOut;
+    return fOut <= 0.0f ? -96.0f : 20.0f * std::log10(fOut);
+}
+
+namespace
+{
+constexpr double kTwoPi = 6.283185307179586;
+constexpr float kTableSize = static_cast<float>(CWaveTable::kTableLength);
+
+// Divides a table by its largest value (not its largest magnitude) and stores it as floats.
+void storeNormalised(const double* pSum, float* pTable)
+{
+    double dMax = pSum[0];
+    for (int i = 1; i < CWaveTable::kTableLength; ++i)
+        dMax = pSum[i] > dMax ? pSum[i] : dMax;
+    for (int i = 0; i < CWaveTable::kTableLength; ++i)
+        pTable[i] = static_cast<float>(pSum[i] / dMax);
+}
+
+// Brings a read index into [0, 1024); an index already there is unchanged, one that is not
+// finite restarts at 0.
+float wrapReadIndex(float fIndex) TVX_NONBLOCKING
+{
+    if (fIndex >= 0.0f && fIndex < kTableSize)
+        return fIndex;
+    if (!std::isfinite(fIndex))
+        return 0.0f;
+    fIndex = std::fmod(fIndex, kTableSize);
+    if (fIndex < 0.0f)
+        fIndex += kTableSize;
+    return fIndex < kTableSize ? fIndex : 0.0f; // a tiny negative index rounds up to 1024
+}
+
+float readTable(const float* pTable, float fIndex) TVX_NONBLOCKING
+{
+    const int n = static_cast<int>(fIndex);
+    const float fFrac = fIndex - static_cast<float>(n);
+    const int nNext = n + 1 > CWaveTable::kTableLength - 1 ? 0 : n + 1;
+    return dLinTerp(0.0f, 1.0f, pTable[n], pTable[nNext], fFrac);
+}
+} // namespace
+
+CWaveTable::CWaveTable()
+{
+    double dSawBL[kTableLength];
+    double dTriangleBL[kTableLength];
+    double dSquareBL[kTableLength];
+    for (int i = 0; i < kTableLength; ++i)
+    {
+        const double di = i;
+        m_fSine[i] = static_cast<float>(std::sin(di / 1024.0 * kTwoPi));
+        m_fSawtooth[i] = static_cast<float>(i < 512 ? di / 512.0 : (di - 511.0) / 512.0 - 1.0);
+        if (i < 256)
+            m_fTriangle[i] = static_cast<float>(di / 256.0);
+        else if (i < 768)
+            m_fTriangle[i] = static_cast<float>(1.0 - (di - 256.0) / 256.0);
+        else
+            m_fTriangle[i] = static_cast<float>((di - 768.0) / 256.0 - 1.0);
+        m_fSquare[i] = i < 512 ? 1.0f : -1.0f;
+
+        dSawBL[i] = 0.0;
+        for (int n = 1; n <= 6; ++n)
+            dSawBL[i] += (n % 2 ? 1.0 : -1.0) * (1.0 / n) * std::sin(kTwoPi * di * n / 1024.0);
+        dTriangleBL[i] = 0.0;
+        for (int n = 0; n <= 3; ++n)
+        {
+            const double dHarmonic = 2.0 * n + 1.0;
+            dTriangleBL[i] += (n % 2 ? -1.0 : 1.0) / (dHarmonic * dHarmonic) * std::sin(kTwoPi * dHarmonic * di / 1024.0);
+        }
+        dSquareBL[i] = 0.0;
+        for (int k = 1; k <= 7; k += 2)
+            dSquareBL[i] += (1.0 / k) * std::sin(kTwoPi * di * k / 1024.0);
+    }
+    storeNormalised(dSawBL, m_fSawtoothBL);
+    storeNormalised(dTriangleBL, m_fTriangleBL);
+    storeNormalised(dSquareBL, m_fSquareBL);
+
+    reset();
+    cookFrequency();
+}
+
+void CWaveTable::reset()
+{
+    m_fReadIndex = 0.0f;
+    m_fQuadPhaseReadIndex = 256.0f;
+}
+
+void CWaveTable::cookFrequency()
+{
+    float fIncrement = 0.0f;
+    if (m_nSampleRate > 0)
+        fIncrement = static_cast<float>(1024.0 * static_cast<double>(m_fFrequency_Hz) / m_nSampleRate);
+    m_fIncrement = std::isfinite(fIncrement) ? fIncrement : 0.0f;
+}
+
+bool CWaveTable::prepareForPlay()
+{
+    reset();
+    cookFrequency();
+    return true;
+}
+
+const float* CWaveTable::currentTable() const
+{
+    switch (m_uWaveform)
+    {
+    case kSawtooth: return m_uBandLimited ? m_fSawtoothBL : m_fSawtooth;
+    case kTriangle: return m_uBandLimited ? m_fTriangleBL : m_fTriangle;
+    case kSquare: return m_uBandLimited ? m_fSquareBL : m_fSquare;
+    default: return m_fSine;
+    }
+}
+
+void CWaveTable::doOscillate(float* pOut, float* pQuadPhaseOut)
+{
+    const float* pTable = currentTable();
+    // An owner may have written the indices directly; read only inside the table.
+    m_fReadIndex = wrapReadIndex(m_fReadIndex);
+    m_fQuadPhaseReadIndex = wrapReadIndex(m_fQuadPhaseReadIndex);
+    float fOut = readTable(pTable, m_fReadIndex);
+    float fQuad = readTable(pTable, m_fQuadPhaseReadIndex);
+
+    m_fReadIndex += m_fIncrement;
+    m_fQuadPhaseReadIndex += m_fIncrement;
+    if (m_fReadIndex >= kTableSize)
+        m_fReadIndex -= kTableSize;
+    if (m_fQuadPhaseReadIndex >= kTableSize)
+        m_fQuadPhaseReadIndex -= kTableSize;
+    // Increments of a table or more, and negative ones, need the full wrap.
+    m_fReadIndex = wrapReadIndex(m_fReadIndex);
+    m_fQuadPhaseReadIndex = wrapReadIndex(m_fQuadPhaseReadIndex);
+
+    if (m_bInvert)
+    {
+        fOut = -fOut;
+        fQuad = -fQuad;
+    }
+    if (m_uOutputMode == 1)
+    {
+        fOut = fOut / 2.0f + 0.5f;
+        fQuad = fQuad / 2.0f + 0.5f;
+    }
+    if (pOut)
+        *pOut = fOut;
+    if (pQuadPhaseOut)
+        *pQuadPhaseOut = fQuad;
+}
+
+CBiQuad::~CBiQuad() = default;
+// ---- end signal helpers ----

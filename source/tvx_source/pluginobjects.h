@@ -326,3 +326,102 @@ private:
     void loadStepMix(int nStep, float* pMix) const;
     uint32_t segmentLength(float fTimeMs) const;
 };
+
+// ---- Signal helpers: envelope detector, wave-table oscillator, interpolation, biquad ----
+// Building blocks offered to effects; nothing in the framework itself uses them.
+
+// Linear interpolation through (x1, y1) and (x2, y2); y1 when x1 equals x2.
+float dLinTerp(float x1, float x2, float y1, float y2, float x) TVX_NONBLOCKING;
+
+// Envelope follower with separate attack and release smoothing.
+class CEnvelopeDetector
+{
+public:
+    enum : uint32_t
+    {
+        kDetectPeak = 0,
+        kDetectMeanSquare = 1,
+        kDetectRMS = 2, // any other mode detects peaks
+    };
+
+    // Stores everything, clears the envelope and computes both coefficients.
+    void init(float fSampleRate, float fAttackMs, float fReleaseMs, bool bAnalogTC, uint32_t uDetectMode,
+              bool bLogOutput);
+    void setAttackTime(float fAttackMs);
+    void setReleaseTime(float fReleaseMs);
+    // Analog: a time constant reaches 36.7 %; digital: it reaches 1 %.
+    void setTCModeAnalog(bool bAnalogTC);
+    void prepareForPlay() TVX_NONBLOCKING;
+    // One step; returns the envelope (its square root in RMS mode), in dB (-96 for silence)
+    // with log output. The envelope stays within 0..1; a NaN step reads as full scale.
+    float detect(float fInput) TVX_NONBLOCKING;
+
+    float m_fAttackCoeff = 0.0f;
+    float m_fReleaseCoeff = 0.0f;
+    float m_fAttackTimeMs = 0.0f;
+    float m_fReleaseTimeMs = 0.0f;
+    float m_fSampleRate = 44100.0f;
+    float m_fEnvelope = 0.0f;
+    uint32_t m_uDetectMode = kDetectPeak;
+    bool m_bAnalogTC = false;
+    bool m_bLogOutput = false;
+};
+
+// Wave-table oscillator with a second output a quarter cycle ahead. The owner sets the sample
+// rate, frequency and waveform, then calls prepareForPlay before the first sample.
+class CWaveTable
+{
+public:
+    static constexpr int kTableLength = 1024;
+
+    enum : uint32_t
+    {
+        kSine = 0,
+        kSawtooth = 1,
+        kTriangle = 2,
+        kSquare = 3, // any other waveform plays the sine
+    };
+
+    CWaveTable();
+
+    // Read index 0, quadrature read index a quarter table ahead.
+    void reset() TVX_NONBLOCKING;
+    // Increment from frequency and sample rate; 0 when the rate is not positive or the result
+    // is not finite.
+    void cookFrequency() TVX_NONBLOCKING;
+    bool prepareForPlay();
+    // One sample of each output (either pointer may be null).
+    void doOscillate(float* pOut, float* pQuadPhaseOut) TVX_NONBLOCKING;
+
+    float m_fSine[kTableLength];
+    float m_fSawtooth[kTableLength];
+    float m_fTriangle[kTableLength];
+    float m_fSquare[kTableLength];
+    float m_fSawtoothBL[kTableLength];
+    float m_fTriangleBL[kTableLength];
+    float m_fSquareBL[kTableLength];
+    // Kept within 0..1024 (exclusive) whatever the increment.
+    float m_fReadIndex = 0.0f;
+    float m_fQuadPhaseReadIndex = 256.0f;
+    float m_fIncrement = 0.0f;
+    int32_t m_nSampleRate = 44100;
+    float m_fFrequency_Hz = 440.0f;
+    bool m_bInvert = false;
+    uint32_t m_uWaveform = kSine;
+    // Non-zero: sawtooth, triangle and square play their band-limited tables.
+    uint32_t m_uBandLimited = 0;
+    // 1: unipolar output (0..1); anything else: bipolar (-1..1).
+    uint32_t m_uOutputMode = 0;
+
+private:
+    const float* currentTable() const TVX_NONBLOCKING;
+};
+
+// Biquad record: construction and destruction only.
+class CBiQuad
+{
+public:
+    CBiQuad() = default;
+    virtual ~CBiQuad();
+};
+// ---- end signal helpers ----
