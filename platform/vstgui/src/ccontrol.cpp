@@ -13,8 +13,10 @@ int32 CControl::kDefaultValueModifier = kControl;
 CControl::CControl(const CRect& size_, IControlListener* listener_, int32 tag_,
                    CBitmap* background)
     : CView(size_), listener(listener_), tag(tag_) {
-  setBackground(background);
-  setDirty(false);
+  if (background) {
+    background->remember();
+    pBackground = background;
+  }
 }
 
 CControl::CControl(const CControl& other)
