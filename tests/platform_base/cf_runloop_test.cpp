@@ -150,6 +150,29 @@ TEST(CFRunLoopDriven, CallbacksMayRemoveInvalidateAndAddTimers) {
   });
 }
 
+TEST(CFRunLoopDriven, ATimerMayTakeItselfOutAndPutItselfBackInItsCallback) {
+  onFreshThread([] {
+    std::vector<Firing> log;
+    CFRunLoopRef rl = CFRunLoopGetCurrent();
+    Probe p{"phoenix", &log, {}};
+    p.action = [&](CFRunLoopTimerRef t) {
+      CFRunLoopRemoveTimer(rl, t, kCFRunLoopDefaultMode);  // the loop's reference goes here
+      if (log.size() < 3) {
+        CFRunLoopTimerSetNextFireDate(t, CFAbsoluteTimeGetCurrent() + 0.030);
+        CFRunLoopAddTimer(rl, t, kCFRunLoopDefaultMode);
+      }
+    };
+    CFRunLoopTimerRef t = addTimer(p, 0.010, 0.010);
+    TvxCFRunLoopAdvance(rl, 500);
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_NEAR(log[1].time - log[0].time, 0.030, 1e-9);
+    EXPECT_FALSE(CFRunLoopContainsTimer(rl, t, kCFRunLoopDefaultMode));
+    EXPECT_EQ(CFGetRetainCount(t), 1);
+    CFRelease(t);
+    EXPECT_EQ(p.releases, 1);
+  });
+}
+
 TEST(CFRunLoopDriven, RearmingAOneShotTimerInsideItsCallbackKeepsIt) {
   onFreshThread([] {
     std::vector<Firing> log;
@@ -281,6 +304,23 @@ TEST(CFRunLoopDriven, Refusals) {
     EXPECT_GE(CFRunLoopTimerGetInterval(fast), 1e-4);
     CFRelease(fast);
     CFRelease(t);  // the loop still holds it; released when this thread ends
+  });
+}
+
+// On the wall clock a late loop fires a repeating timer once and skips the ticks it missed
+// (a driven clock fires each of them).
+TEST(CFRunLoopWallClock, ALateRepeatingTimerSkipsMissedTicks) {
+  onFreshThread([] {
+    CFRunLoopRef rl = CFRunLoopGetCurrent();
+    TvxCFRunLoopSetWallClock(rl, true);
+    std::vector<Firing> log;
+    Probe p{"late", &log, {}};
+    CFRunLoopTimerRef t = addTimer(p, -0.5, 0.1);  // five ticks overdue
+    EXPECT_EQ(CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0, false), kCFRunLoopRunTimedOut);
+    EXPECT_EQ(log.size(), 1u);
+    EXPECT_GT(CFRunLoopTimerGetNextFireDate(t), TvxCFRunLoopGetTime(rl));
+    CFRunLoopTimerInvalidate(t);
+    CFRelease(t);
   });
 }
 
