@@ -322,7 +322,8 @@ CF_EXPORT CFRunLoopRef CFRunLoopGetMain(void);
 // The calling thread's run loop, for seconds on its clock.
 CF_EXPORT SInt32 CFRunLoopRunInMode(CFRunLoopMode mode, CFTimeInterval seconds,
                                     Boolean returnAfterSourceHandled);
-// Any thread: the innermost running CFRunLoopRunInMode of that loop returns at once.
+// Any thread: the innermost running CFRunLoopRunInMode of that loop returns at once (a
+// driven clock then stands at the last firing). Ignored while the loop is not running.
 CF_EXPORT void CFRunLoopStop(CFRunLoopRef rl);
 // Any thread: a loop waiting on the wall clock looks at its timers and functions again.
 CF_EXPORT void CFRunLoopWakeUp(CFRunLoopRef rl);
@@ -339,8 +340,11 @@ typedef struct {
 typedef void (*CFRunLoopTimerCallBack)(CFRunLoopTimerRef timer, void* info);
 
 CF_EXPORT CFTypeID CFRunLoopTimerGetTypeID(void);
-// fireDate on the clock of the loop it will be added to; interval 0 (or less) fires once and
-// then invalidates the timer; a repeating timer's next fire date is its fire date + interval.
+// fireDate on the clock of the loop it will be added to (dates are kept to the microsecond);
+// interval 0 (or less) fires once and then invalidates the timer, unless its callback set a
+// new fire date; a repeating timer's next fire date is its fire date + interval (at least
+// 0.1 ms). A driven step fires every tick it covers; on the wall clock a late loop fires once
+// and skips the ticks it missed.
 // The context is copied; its info is retained (when retain is given) and released once, when
 // the timer is invalidated or destroyed.
 CF_EXPORT CFRunLoopTimerRef CFRunLoopTimerCreate(CFAllocatorRef alloc, CFAbsoluteTime fireDate,
