@@ -13,6 +13,7 @@
 #include <cairo.h>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -59,9 +60,8 @@ public:
   }
   ~ResourceFolder() {
     StandIn::setResourceDirectory("");
-    std::string command = "rm -rf '" + path + "'";
-    if (std::system(command.c_str()) != 0) {
-    }
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
   }
   // Writes `name`: w x h pixels, each from paint(x, y).
   void writePng(const std::string& name, int w, int h,

@@ -19,7 +19,7 @@ public:
 
   struct Segment {
     UTF8String name;
-    CRect rect; // computed when laid out
+    CRect rect{}; // computed when laid out
   };
   using Segments = std::vector<Segment>;
   static constexpr uint32_t kPushBack = UINT32_MAX;
