@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "AAX_IParameter.h"
+#include "CoreFoundation/CoreFoundation.h"
 
 namespace aaxhost {
 
@@ -437,11 +438,19 @@ std::unique_ptr<Module> Module::load(const std::string& bundlePath, std::string&
     error = "Info.plist names no executable: " + bundlePath;
     return nullptr;
   }
+  // Registered first, as a host does, so that the package finds its own resources.
+  int status = 0;
+  CFBundleRef bundle = TvxCFBundleRegister(bundlePath.c_str(), &status);
+  if (bundle == nullptr) {
+    error = "cannot register " + bundlePath + ": " + TvxCFBundleStatusText(status);
+    return nullptr;
+  }
   const std::string library = bundlePath + "/Contents/MacOS/" + executable + ".so";
   void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* why = dlerror();
     error = std::string("cannot load ") + library + ": " + (why ? why : "unknown error");
+    if (status == kTvxCFBundleRegistered) TvxCFBundleUnregister(bundle);
     return nullptr;
   }
   auto startup = reinterpret_cast<AAX_StartupProc>(dlsym(handle, AAX_STARTUP_NAME));
@@ -449,12 +458,14 @@ std::unique_ptr<Module> Module::load(const std::string& bundlePath, std::string&
   auto shutdown = reinterpret_cast<AAX_ShutdownProc>(dlsym(handle, AAX_SHUTDOWN_NAME));
   if (startup == nullptr || describe == nullptr || shutdown == nullptr) {
     dlclose(handle);
+    if (status == kTvxCFBundleRegistered) TvxCFBundleUnregister(bundle);
     error = "not an AAX package (entry points missing): " + library;
     return nullptr;
   }
   std::unique_ptr<Module> module = fromEntryPoints(startup, describe, shutdown);
   module->mHandle = handle;
   module->mBundleIdentifier = identifier;
+  if (status == kTvxCFBundleRegistered) module->mBundle = bundle;
   return module;
 }
 
@@ -471,6 +482,7 @@ std::unique_ptr<Module> Module::fromEntryPoints(AAX_StartupProc startup, AAX_Des
 Module::~Module() {
   if (mShutdown != nullptr) mShutdown();
   if (mHandle != nullptr) dlclose(mHandle);
+  if (mBundle != nullptr) TvxCFBundleUnregister(static_cast<CFBundleRef>(mBundle));
 }
 
 // ---- Instance ---------------------------------------------------------------------------------

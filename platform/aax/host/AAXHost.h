@@ -40,7 +40,7 @@ struct AssertReport {
 
 class HostServices : public AAX_IHostServices {
  public:
-  static const size_t kCapacity = 256;
+  static constexpr size_t kCapacity = 256;
   AAX_Result HandleAssertFailure(const char* inFile, int32_t inLine, const char* inNote, int32_t inFlags) override;
   // Reports so far (the first kCapacity are kept; count() counts all).
   std::vector<AssertReport> reports() const;
@@ -117,6 +117,8 @@ class ComponentDescriptor : public AAX_IComponentDescriptor {
 
   ComponentRecord record;
   bool failNewPropertyMap = false;  // failure injection
+  // Every map made, in order (also those no callback was registered with).
+  const std::vector<std::unique_ptr<PropertyMap>>& propertyMaps() const { return mMaps; }
 
  private:
   std::vector<std::unique_ptr<PropertyMap>> mMaps;
@@ -189,7 +191,7 @@ class Collection : public AAX_ICollection {
 
 class Controller : public AAX_IController {
  public:
-  static const int kMaxFields = 16;
+  static constexpr int kMaxFields = 16;
   AAX_Result GetSampleRate(AAX_CSampleRate* outSampleRate) const override;
   AAX_Result SetSignalLatency(int32_t inNumSamples) override;
   AAX_Result GetInputStemFormat(AAX_EStemFormat* outStemFormat) const override;
@@ -257,7 +259,7 @@ class MidiNode : public AAX_IMIDINode {
 // the host applies them on its main thread.
 class AutomationSink : public AAX_IAutomationDelegate {
  public:
-  static const size_t kMaxParameters = 256;
+  static constexpr size_t kMaxParameters = 256;
   AAX_Result PostSetValueRequest(AAX_CParamID inParameterID, double inNormalizedValue) override;
   AAX_Result PostTouchRequest(AAX_CParamID inParameterID) override;
   AAX_Result PostReleaseRequest(AAX_CParamID inParameterID) override;
@@ -283,7 +285,8 @@ class AutomationSink : public AAX_IAutomationDelegate {
 // A plug-in package: either loaded from a bundle folder or linked into this program.
 class Module {
  public:
-  // Loads <bundle>/Contents/MacOS/<executable>.so, the executable named by Info.plist.
+  // Registers the bundle folder with CoreFoundation and loads
+  // <bundle>/Contents/MacOS/<executable>.so, the executable named by Info.plist.
   static std::unique_ptr<Module> load(const std::string& bundlePath, std::string& error);
   static std::unique_ptr<Module> fromEntryPoints(AAX_StartupProc startup, AAX_DescribeProc describe,
                                                  AAX_ShutdownProc shutdown);
@@ -298,6 +301,7 @@ class Module {
  private:
   Module() = default;
   void* mHandle = nullptr;
+  void* mBundle = nullptr;  // registered by this module
   AAX_StartupProc mStartup = nullptr;
   AAX_DescribeProc mDescribe = nullptr;
   AAX_ShutdownProc mShutdown = nullptr;

@@ -13,7 +13,7 @@ class AAX_CAtomicQueue {
   static_assert(S > 0, "a queue holds at least one item");
 
  public:
-  static const size_t template_size = S;
+  static constexpr size_t template_size = S;
 
   AAX_CAtomicQueue() {
     for (size_t i = 0; i < S; ++i) {

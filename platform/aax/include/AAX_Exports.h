@@ -17,6 +17,11 @@ typedef AAX_Result (*AAX_DescribeProc)(AAX_ICollection* inCollection);
 typedef AAX_Result (*AAX_ShutdownProc)();
 }
 
+// The entry points themselves, for hosts that link a package into their own program.
+extern "C" AAX_Result AAX_Startup(AAX_IHostServices* inHostServices);
+extern "C" AAX_Result AAX_Describe(AAX_ICollection* inCollection);
+extern "C" AAX_Result AAX_Shutdown();
+
 #define AAX_STARTUP_NAME "AAX_Startup"
 #define AAX_DESCRIBE_NAME "AAX_Describe"
 #define AAX_SHUTDOWN_NAME "AAX_Shutdown"
