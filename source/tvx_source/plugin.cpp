@@ -377,7 +377,12 @@ void CPlugIn::smoothParameterValues()
     if (!m_ppControlTable)
         return;
     for (uint32_t i = 0; i < m_uControlTableCount; ++i)
-        smoothParameterValue(m_ppControlTable[i]);
+    {
+        // Runs every frame; most controls do not smooth, so test before calling.
+        CUICtrl* pCtrl = m_ppControlTable[i];
+        if (pCtrl && pCtrl->bSmoothing)
+            smoothParameterValue(pCtrl);
+    }
 
     if (!m_JoystickXCtrl.bSmoothing)
         return;
