@@ -147,6 +147,30 @@ TEST_F(MessageTest, PublishSkipsRecordsOutsideTheTable)
     EXPECT_EQ(wrong.pOutParameters, nullptr);
 }
 
+TEST_F(MessageTest, PublishReachesTheLastRowButNotBeyond)
+{
+    // Rows run from 0 to count + 1 (the joystick Y row); the row after that is outside.
+    struct Case
+    {
+        int32_t listIndex;
+        bool lastRowMarked;
+    };
+    for (const Case& k : {Case{static_cast<int32_t>(kRows) - 1, true}, Case{static_cast<int32_t>(kRows), false}})
+    {
+        SCOPED_TRACE(k.listIndex);
+        RecordingPlugIn q;
+        q.m_fMeter = 0.5f;
+        q.ctrl(RecordingPlugIn::kMeter).nListIndex = k.listIndex;
+        PROCESS_INFO out{};
+        out.uNumParameters = kRows;
+        q.processTavrixMessage(kTvxMsgPublishMeters, out);
+        ASSERT_EQ(out.pOutParameters, q.m_pParameterExchangeTable);
+        EXPECT_EQ(out.pOutParameters[kRows - 1].bChanged, k.lastRowMarked);
+        EXPECT_EQ(out.pOutParameters[kRows - 1].fNormalizedValue, k.lastRowMarked ? 0.5f : 0.0f);
+        EXPECT_FALSE(out.pOutParameters[RecordingPlugIn::kMeter].bChanged);
+    }
+}
+
 TEST_F(MessageTest, HostInfoAndOtherCodes)
 {
     PROCESS_INFO hostOnly{};
