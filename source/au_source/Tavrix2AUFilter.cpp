@@ -546,7 +546,8 @@ OSStatus Tavrix2AUFilter::HandleControlChange(UInt8 inChannel, UInt8 inControlle
 OSStatus Tavrix2AUFilter::HandleMidiEvent(UInt8 inStatus, UInt8 inChannel, UInt8 inData1, UInt8 inData2,
                                           UInt32 inStartFrame)
 {
-    if (m_pMidiEventList && m_pPlugIn && m_pPlugIn->m_bReceiveAllMIDI)
+    // An event the base refuses (-10867 before Initialize) is not queued either.
+    if (m_pMidiEventList && m_pPlugIn && m_pPlugIn->m_bReceiveAllMIDI && IsInitialized())
         queueEvent(inStatus, inChannel, inData1, inData2, inStartFrame);
     return AUMIDIBase::HandleMidiEvent(inStatus, inChannel, inData1, inData2, inStartFrame);
 }
