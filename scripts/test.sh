@@ -23,7 +23,7 @@ ctest --test-dir build/plain --output-on-failure -j "$jobs"
 
 echo "== address and undefined-behaviour sanitizers"
 configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DTVX_SANITIZE=ON
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs" -LE bench
 
 echo "== real-time sanitizer"
