@@ -221,6 +221,9 @@ TEST_F(WaveDataTest, SecondReadReplacesAndFailedReadReleases)
     EXPECT_FALSE(w.readWaveFile("/nonexistent/tvx/file.wav"));
     EXPECT_FALSE(w.readWaveFile(nullptr));
     expectConsistent(w, false, 0);
+    EXPECT_FALSE(w.readWaveFile(::testing::TempDir().c_str())); // a folder opens but reads nothing
+    EXPECT_FALSE(w.readWaveFile("/dev/zero"));
+    expectConsistent(w, false, 0);
 
     CWaveData none;
     expectConsistent(none, false, 0);
