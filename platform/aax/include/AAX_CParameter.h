@@ -109,6 +109,9 @@ class AAX_CParameter : public AAX_IParameter {
   bool GetNormalizedValueFromFloat(float value, double* normalized) const override { return ToNormalized(value, normalized); }
   bool GetNormalizedValueFromDouble(double value, double* normalized) const override { return ToNormalized(value, normalized); }
 
+  double GetRealValueFromNormalized(double normalizedValue) const override {
+    return (double)mTaper->NormalizedToReal(normalizedValue);
+  }
   bool GetValueString(AAX_CString* valueString) const override { return mDisplay->ValueToString(GetValue(), valueString); }
   bool GetValueStringForNormalized(double normalizedValue, AAX_CString* valueString) const override {
     return mDisplay->ValueToString(mTaper->NormalizedToReal(normalizedValue), valueString);

@@ -56,6 +56,8 @@ class AAX_IParameter {
   virtual bool GetNormalizedValueFromInt32(int32_t value, double* normalizedValue) const = 0;
   virtual bool GetNormalizedValueFromFloat(float value, double* normalizedValue) const = 0;
   virtual bool GetNormalizedValueFromDouble(double value, double* normalizedValue) const = 0;
+  // Real value of a normalized value, through the taper, as a number (host side).
+  virtual double GetRealValueFromNormalized(double normalizedValue) const = 0;
   // The current value as its display delegate shows it.
   virtual bool GetValueString(AAX_CString* valueString) const = 0;
   virtual bool GetValueStringForNormalized(double normalizedValue, AAX_CString* valueString) const = 0;
