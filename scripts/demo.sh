@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Sets up, builds the Audio Unit deliverable and the stand-in host, renders the built-in test
+# signal through the deliverable into out/orvanel-au.wav and prints what the deliverable
+# publishes.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+
+build=build/demo
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)" --target orvanel_au tvx-host
+
+bundle="$build/bundles/Orvanel_AU.component"
+host="$build/platform/host/tvx-host"
+mkdir -p out
+"$host" render "$bundle" out/orvanel-au.wav
+echo
+"$host" info "$bundle"
