@@ -2,13 +2,19 @@
 // distortion alone, same two pow calls, same data), for ordinary audio and for a decaying tail
 // in the denormal range. EffectOverFloor runs both in one process run and reports their ratio.
 //
-// Arguments: signal (0 music, 1 denormal tail), dry gain (0 or 1; wet is 1).
+// Arguments: signal (0 music, 1 denormal tail), dry gain (0 or 1; wet is 1), flush-to-zero
+// (1: denormal inputs and results read as 0 while the benchmark runs, as a render call that sets
+// the processor's FTZ and DAZ modes would have them).
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
 #include <vector>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "../common/nembril_floor.h"
 #include "Nembril.h"
@@ -18,10 +24,36 @@ namespace
 
 constexpr size_t kFrames = 512;
 
+// Sets FTZ and DAZ for its scope when asked (x86 only; elsewhere it does nothing).
+class FlushDenormals
+{
+public:
+    explicit FlushDenormals(bool bOn)
+    {
+#if defined(__SSE__)
+        m_uSaved = _mm_getcsr();
+        if (bOn)
+            _mm_setcsr(m_uSaved | 0x8040u); // FTZ (bit 15) and DAZ (bit 6)
+#else
+        (void)bOn;
+#endif
+    }
+    ~FlushDenormals()
+    {
+#if defined(__SSE__)
+        _mm_setcsr(m_uSaved);
+#endif
+    }
+
+private:
+    unsigned m_uSaved = 0;
+};
+
 struct Setup
 {
     explicit Setup(const benchmark::State& state)
-        : kind(state.range(0) == 0 ? tvxbench::Signal::kMusic : tvxbench::Signal::kDenormalTail),
+        : flush(state.range(2) != 0),
+          kind(state.range(0) == 0 ? tvxbench::Signal::kMusic : tvxbench::Signal::kDenormalTail),
           input(tvxbench::makeStereoSignal(kind, kFrames)),
           output(2 * kFrames)
     {
@@ -52,10 +84,12 @@ struct Setup
 
     void label(benchmark::State& state) const
     {
-        state.SetLabel(std::string(tvxbench::signalName(kind)) + (state.range(1) ? ", dry 1" : ", dry 0"));
+        state.SetLabel(std::string(tvxbench::signalName(kind)) + (state.range(1) ? ", dry 1" : ", dry 0") +
+                       (state.range(2) ? ", FTZ+DAZ" : ""));
         state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kFrames));
     }
 
+    FlushDenormals flush;
     tvxbench::Signal kind;
     std::vector<float> input;
     std::vector<float> output;
@@ -112,7 +146,7 @@ void EffectOverFloor(benchmark::State& state)
 
 void signals(benchmark::internal::Benchmark* b)
 {
-    b->Args({0, 0})->Args({1, 0})->Args({1, 1});
+    b->Args({0, 0, 0})->Args({1, 0, 0})->Args({1, 1, 0})->Args({0, 0, 1})->Args({1, 0, 1})->Args({1, 1, 1});
 }
 
 BENCHMARK(Floor)->Apply(signals);

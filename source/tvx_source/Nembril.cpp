@@ -59,7 +59,9 @@ CNembril::CNembril()
       m_uBoost(0),
       m_fMeterValueL(0.0f),
       m_fMeterValueR(0.0f),
-      m_pSwingViewEditor(nullptr)
+      m_pSwingViewEditor(nullptr),
+      m_fCoeff1(0.0f),
+      m_fCoeff2(0.0f)
 {
     // Through the virtual table, as a derived effect would expect.
     initUI();
@@ -106,9 +108,10 @@ bool CNembril::processAudioFrame(float* pInputBuffer, float* pOutputBuffer,
     if (!pOutputBuffer || uNumOutputChannels == 0)
         return true;
 
-    // The two distances may come from two different swing steps (each is read whole).
-    const float fCoeff1 = tvxLoadRelaxed(&m_fDistance1) / 5.0f;
-    const float fCoeff2 = tvxLoadRelaxed(&m_fDistance2) / 5.0f;
+    // c1 = d1 / 5 and c2 = d2 / 5, divided once per swing step. The two may come from two
+    // different steps (each is read whole).
+    const float fCoeff1 = tvxLoadRelaxed(&m_fCoeff1);
+    const float fCoeff2 = tvxLoadRelaxed(&m_fCoeff2);
     const float fWet = tvxLoadRelaxed(&wet);
     const float fDry = tvxLoadRelaxed(&dry);
 
@@ -540,9 +543,15 @@ bool CNembril::getDistances()
     const float d2 = scaledDistance(tvxLoadRelaxed(&m_fListener2X), m_fListener2Y);
     // The audio keeps the last finite distances.
     if (isFinite(d1))
+    {
         tvxStoreRelaxed(&m_fDistance1, d1);
+        tvxStoreRelaxed(&m_fCoeff1, d1 / 5.0f);
+    }
     if (isFinite(d2))
+    {
         tvxStoreRelaxed(&m_fDistance2, d2);
+        tvxStoreRelaxed(&m_fCoeff2, d2 / 5.0f);
+    }
     return false;
 }
 

@@ -128,6 +128,9 @@ private:
 
     // The editor whose request made m_pSwingView; its closing message clears the pointer.
     void* m_pSwingViewEditor;
+    // The distortion's coefficients d1 / 5 and d2 / 5, set with the distances; read per frame.
+    float m_fCoeff1;
+    float m_fCoeff2;
 };
 
 inline float CNembril::distort(float x, float fCoeff1, float fCoeff2, float fWet,
