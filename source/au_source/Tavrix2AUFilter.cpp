@@ -95,6 +95,12 @@ void AUMIDIEventList::clearEvents()
     m_uClearUpTo.store(m_uTail.load(std::memory_order_acquire), std::memory_order_release);
 }
 
+uint32_t AUMIDIEventList::beginRender()
+{
+    applyClear();
+    return getEventCount();
+}
+
 void AUMIDIEventList::applyClear()
 {
     const uint32_t uClear = m_uClearUpTo.load(std::memory_order_acquire);
@@ -719,6 +725,9 @@ OSStatus Tavrix2AUFilter::ProcessBufferLists(AudioUnitRenderActionFlags&, const 
         const float* pSc0 = m_pSidechainBuffers[0];
         const float* pSc1 = m_pSidechainBuffers[1];
         HOST_INFO& hostInfo = m_pPlugIn->m_HostInfo;
+        // Events are due in the call after the one that queued them; an empty queue stays empty
+        // for this call as far as the frames are concerned.
+        const bool bMidi = m_pMidiEventList->beginRender() > 0;
         for (uint32_t i = 0; i < inFramesToProcess; ++i)
         {
             float fInputFrame[2] = {pIn0 ? pIn0[i] : 0.0f, pIn1 ? pIn1[i] : 0.0f};
@@ -731,10 +740,13 @@ OSStatus Tavrix2AUFilter::ProcessBufferLists(AudioUnitRenderActionFlags&, const 
                 auxData.pAuxFrame = fSidechainFrame;
                 m_pPlugIn->processAuxInputBus(&auxData);
             }
-            if (i + 1 < inFramesToProcess)
-                m_pMidiEventList->fireMidiEvent(i);
-            else
-                m_pMidiEventList->fireMidiEventsAtLastFrame(i, inFramesToProcess);
+            if (bMidi)
+            {
+                if (i + 1 < inFramesToProcess)
+                    m_pMidiEventList->fireMidiEvent(i);
+                else
+                    m_pMidiEventList->fireMidiEventsAtLastFrame(i, inFramesToProcess);
+            }
             m_pPlugIn->processAudioFrame(fInputFrame, fOutputFrame, uInChannels, uOutChannels);
             hostInfo.uSamplePosition += 1;
             hostInfo.dSecondsPosition += dSamplePeriod;

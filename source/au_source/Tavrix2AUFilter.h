@@ -59,6 +59,9 @@ public:
     // events whose offset no frame of the call reaches (a malformed offset would otherwise hold
     // the queue for ever).
     bool fireMidiEventsAtLastFrame(uint32_t uFrame, uint32_t uFrameCount) TVX_NONBLOCKING;
+    // Render side, at the start of a render call: carries out a pending clear (so the producer
+    // sees the room) and answers the number of events waiting.
+    uint32_t beginRender() TVX_NONBLOCKING;
     // Render side: removes every event without delivering it.
     void discardEvents() TVX_NONBLOCKING;
     // Events dropped because the queue was full.
