@@ -150,6 +150,18 @@ void CDrawContext::applyStroke() {
   setSource(state.frameColor);
 }
 
+// Fills and/or strokes the current path as the draw style says.
+void CDrawContext::paintPath(CDrawStyle style) {
+  if (style == kDrawFilled || style == kDrawFilledAndStroked) {
+    setSource(state.fillColor);
+    cairo_fill_preserve(cr);
+  }
+  if ((style == kDrawStroked || style == kDrawFilledAndStroked) && state.lineWidth > 0) {
+    applyStroke();
+    cairo_stroke(cr);
+  }
+}
+
 // Lines of odd integer width are centred on pixel centres so that a 1-pixel line covers
 // exactly one row or column.
 bool CDrawContext::pixelAligned() const {
@@ -206,14 +218,7 @@ void CDrawContext::drawEllipse(const CRect& bounds, CDrawStyle style) {
   cairo_scale(cr, r.getWidth() / 2, r.getHeight() / 2);
   cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
   cairo_restore(cr); // keep the path, drop the scale so the pen stays round
-  if (style == kDrawFilled || style == kDrawFilledAndStroked) {
-    setSource(state.fillColor);
-    cairo_fill_preserve(cr);
-  }
-  if ((style == kDrawStroked || style == kDrawFilledAndStroked) && state.lineWidth > 0) {
-    applyStroke();
-    cairo_stroke(cr);
-  }
+  paintPath(style);
   end();
 }
 
@@ -228,14 +233,7 @@ void CDrawContext::drawPolygon(const std::vector<CPoint>& points, CDrawStyle sty
   cairo_move_to(cr, points[0].x + a, points[0].y + a);
   for (size_t i = 1; i < points.size(); ++i)
     cairo_line_to(cr, points[i].x + a, points[i].y + a);
-  if (style == kDrawFilled || style == kDrawFilledAndStroked) {
-    setSource(state.fillColor);
-    cairo_fill_preserve(cr);
-  }
-  if ((style == kDrawStroked || style == kDrawFilledAndStroked) && state.lineWidth > 0) {
-    applyStroke();
-    cairo_stroke(cr);
-  }
+  paintPath(style);
   end();
 }
 
@@ -264,14 +262,7 @@ void CDrawContext::drawRoundRect(const CRect& rect, CCoord radius, CDrawStyle st
   r.normalize();
   begin();
   roundRectPath(cr, r, radius);
-  if (style == kDrawFilled || style == kDrawFilledAndStroked) {
-    setSource(state.fillColor);
-    cairo_fill_preserve(cr);
-  }
-  if ((style == kDrawStroked || style == kDrawFilledAndStroked) && state.lineWidth > 0) {
-    applyStroke();
-    cairo_stroke(cr);
-  }
+  paintPath(style);
   end();
 }
 

@@ -212,35 +212,47 @@ bool CViewContainer::invalidateDirtyViews() {
   return true;
 }
 
-CMouseEventResult CViewContainer::onMouseDown(CPoint& where, const CButtonState& buttons) {
-  CPoint local = where;
-  local.offset(-size.left, -size.top);
+// Offers a point (container coordinates) to the children that take the mouse there, topmost
+// first: visible, mouse-enabled and hit. `offer` answers true to stop.
+void CViewContainer::offerToChildrenAt(const CPoint& local, const CButtonState& buttons,
+                                       const std::function<bool(CView*)>& offer) {
   std::vector<CView*> snapshot = children;
   for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
     CView* child = *it;
     if (!isChild(child) || !child->isVisible() || !child->getMouseEnabled() ||
         !child->hitTest(local, buttons))
       continue;
+    if (offer(child))
+      return;
+  }
+}
+
+CMouseEventResult CViewContainer::onMouseDown(CPoint& where, const CButtonState& buttons) {
+  CPoint local = where;
+  local.offset(-size.left, -size.top);
+  CMouseEventResult result = kMouseEventNotHandled;
+  offerToChildrenAt(local, buttons, [&](CView* child) {
     if (auto* control = dynamic_cast<CControl*>(child)) {
       constexpr int32 kModifierClick = kRButton | kShift | kControl | kAlt | kApple;
-      if (control->getListener() && (buttons() & kModifierClick)) {
-        if (control->getListener()->controlModifierClicked(control, buttons) != 0)
-          return kMouseEventHandled;
+      if (control->getListener() && (buttons() & kModifierClick) &&
+          control->getListener()->controlModifierClicked(control, buttons) != 0) {
+        result = kMouseEventHandled;
+        return true;
       }
     }
     CPoint p = local;
-    CMouseEventResult result = child->onMouseDown(p, buttons);
-    if (result == kMouseEventHandled) {
+    CMouseEventResult childResult = child->onMouseDown(p, buttons);
+    if (childResult == kMouseEventHandled)
       mouseDownView = child;
-      return result;
+    if (childResult == kMouseEventHandled ||
+        childResult == kMouseDownEventHandledButDontNeedMovedOrUpEvents ||
+        childResult == kMouseMoveEventHandledButDontNeedMoreEvents || !child->getTransparency()) {
+      result = childResult;
+      return true;
     }
-    if (result == kMouseDownEventHandledButDontNeedMovedOrUpEvents ||
-        result == kMouseMoveEventHandledButDontNeedMoreEvents)
-      return result;
-    if (!child->getTransparency())
-      return result;
-  }
-  return kMouseEventNotHandled;
+    return false; // unhandled by a transparent view: the one below may take it
+  });
+  return result;
 }
 
 CMouseEventResult CViewContainer::onMouseMoved(CPoint& where, const CButtonState& buttons) {
@@ -281,18 +293,12 @@ bool CViewContainer::onWheel(const CPoint& where, const CMouseWheelAxis& axis,
                              const float& distance, const CButtonState& buttons) {
   CPoint local = where;
   local.offset(-size.left, -size.top);
-  std::vector<CView*> snapshot = children;
-  for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
-    CView* child = *it;
-    if (!isChild(child) || !child->isVisible() || !child->getMouseEnabled() ||
-        !child->hitTest(local, buttons))
-      continue;
-    if (child->onWheel(local, axis, distance, buttons))
-      return true;
-    if (!child->getTransparency())
-      return false;
-  }
-  return false;
+  bool handled = false;
+  offerToChildrenAt(local, buttons, [&](CView* child) {
+    handled = child->onWheel(local, axis, distance, buttons);
+    return handled || !child->getTransparency();
+  });
+  return handled;
 }
 
 // A container's children live in its own space: its left/top, then its parents'.

@@ -143,6 +143,7 @@ private:
   void end();
   void setSource(const CColor& color);
   void applyStroke();
+  void paintPath(CDrawStyle style);
   bool pixelAligned() const;
   void applyFont();
   void setFontState(CFontRef font, CCoord size, int32 style);

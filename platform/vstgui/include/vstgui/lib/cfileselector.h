@@ -24,6 +24,7 @@ public:
   // Null beyond the selection; valid while the selector lives.
   UTF8StringPtr getSelectedFile(uint32 index) const;
   Style getStyle() const { return style; }
+  CFrame* getFrame() const { return frame; }
 
 protected:
   CNewFileSelector(CFrame* parent, Style style) : frame(parent), style(style) {}

@@ -3,6 +3,7 @@
 #include "ccolor.h"
 #include "cview.h"
 
+#include <functional>
 #include <vector>
 
 namespace VSTGUI {
@@ -61,6 +62,9 @@ protected:
   std::vector<CView*> children;
 
 private:
+  void offerToChildrenAt(const CPoint& local, const CButtonState& buttons,
+                         const std::function<bool(CView*)>& offer);
+
   CColor backgroundColor = kBlackCColor;
   CDrawStyle backgroundColorDrawStyle = kDrawFilledAndStroked;
   CPoint backgroundOffset;
