@@ -475,9 +475,18 @@ void CNembril::sendCoordinatesToView()
 // ---------------------------------------------------------------------------------------------
 // Swing (main thread). Float arithmetic with the float sine and cosine unless stated.
 
-float CNembril::swingDenominator() const
+// The swing's state as the acceleration formulas name it.
+struct CNembril::SwingTerms
 {
-    return 2.0f * m_fMass1 + m_fMass2 - m_fMass2 * std::cos(2.0f * m_fAngle1 - 2.0f * m_fAngle2);
+    float L1k, L2, m1, m2, g, t1, t2, w1, w2;
+    // 2 m1 + m2 - m2 cos(2 theta1 - 2 theta2)
+    float denominator() const { return 2.0f * m1 + m2 - m2 * std::cos(2.0f * t1 - 2.0f * t2); }
+};
+
+CNembril::SwingTerms CNembril::swingTerms() const
+{
+    return SwingTerms{m_fArm1Length * m_fArm1Factor, m_fArm2Length, m_fMass1,
+                      m_fMass2, m_fGravity, m_fAngle1, m_fAngle2, m_fVelocity1, m_fVelocity2};
 }
 
 bool CNembril::getAcceleration1()
@@ -485,39 +494,22 @@ bool CNembril::getAcceleration1()
     // k = Length / 100 + 0.1, the sum in double.
     m_fArm1Factor =
         static_cast<float>(static_cast<double>(tvxLoadRelaxed(&r1Slider) / 100.0f) + 0.1);
-    const float L1k = m_fArm1Length * m_fArm1Factor;
-    const float L2 = m_fArm2Length;
-    const float m1 = m_fMass1;
-    const float m2 = m_fMass2;
-    const float g = m_fGravity;
-    const float t1 = m_fAngle1;
-    const float t2 = m_fAngle2;
-    const float w1 = m_fVelocity1;
-    const float w2 = m_fVelocity2;
-
-    const float fNumerator = -g * (2.0f * m1 + m2) * std::sin(t1) - m2 * g * std::sin(t1 - 2.0f * t2) -
-                             2.0f * std::sin(t1 - t2) * m2 * (w2 * w2 * L2 + w1 * w1 * L1k * std::cos(t1 - t2));
-    m_fAcceleration1 = fNumerator / (L1k * swingDenominator());
+    const SwingTerms s = swingTerms();
+    const float fNumerator =
+        -s.g * (2.0f * s.m1 + s.m2) * std::sin(s.t1) - s.m2 * s.g * std::sin(s.t1 - 2.0f * s.t2) -
+        2.0f * std::sin(s.t1 - s.t2) * s.m2 * (s.w2 * s.w2 * s.L2 + s.w1 * s.w1 * s.L1k * std::cos(s.t1 - s.t2));
+    m_fAcceleration1 = fNumerator / (s.L1k * s.denominator());
     return false;
 }
 
 bool CNembril::getAcceleration2()
 {
     // The lower arm's length is not scaled.
-    const float L1k = m_fArm1Length * m_fArm1Factor;
-    const float L2 = m_fArm2Length;
-    const float m1 = m_fMass1;
-    const float m2 = m_fMass2;
-    const float g = m_fGravity;
-    const float t1 = m_fAngle1;
-    const float t2 = m_fAngle2;
-    const float w1 = m_fVelocity1;
-    const float w2 = m_fVelocity2;
-
-    const float fNumerator = 2.0f * std::sin(t1 - t2) *
-                             (w1 * w1 * L1k * (m1 + m2) + g * (m1 + m2) * std::cos(t1) +
-                              w2 * w2 * L2 * m2 * std::cos(t1 - t2));
-    m_fAcceleration2 = fNumerator / (L2 * swingDenominator());
+    const SwingTerms s = swingTerms();
+    const float fNumerator = 2.0f * std::sin(s.t1 - s.t2) *
+                             (s.w1 * s.w1 * s.L1k * (s.m1 + s.m2) + s.g * (s.m1 + s.m2) * std::cos(s.t1) +
+                              s.w2 * s.w2 * s.L2 * s.m2 * std::cos(s.t1 - s.t2));
+    m_fAcceleration2 = fNumerator / (s.L2 * s.denominator());
     return false;
 }
 

@@ -121,7 +121,8 @@ private:
     void evaluateSwing();
     bool swingIsFinite() const;
     void restoreSwingStart();
-    float swingDenominator() const; // 2 m1 + m2 - m2 cos(2 theta1 - 2 theta2)
+    struct SwingTerms;
+    SwingTerms swingTerms() const; // upper arm scaled by the current factor
     void placeListeners() TVX_NONBLOCKING;
     void scaleSwingMotion(double dFactor) TVX_NONBLOCKING;
     void sendCoordinatesToView();
