@@ -63,7 +63,7 @@ CNembril::CNembril()
       m_fCoeff1(0.0f),
       m_fCoeff2(0.0f)
 {
-    // Through the virtual table, as a derived effect would expect.
+    // Controls, tables, presets and the bound variables' initial values.
     initUI();
 
     m_pPlugInName = "Nembril";
