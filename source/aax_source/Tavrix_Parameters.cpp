@@ -431,23 +431,18 @@ bool Tavrix_Parameters::IsDue(int64_t inStateNum, int64_t inTargetStateNum) {
 }
 
 SParamValList Tavrix_Parameters::GetUpdatesForState(int64_t inTargetStateNum) {
+  // Due snapshots are taken oldest first, each handed back as soon as its values are taken;
+  // that keeps the order a separate queue of due snapshots would give, without its set-up cost
+  // on every call.
   SParamValList result;
-  AAX_CAtomicQueue<TNumberedParamStateList, 256> dueLists;
   for (TNumberedParamStateList* numberedStateList = mQueuedParameterChanges.Peek();
        numberedStateList != nullptr && IsDue(numberedStateList->first, inTargetStateNum);
        numberedStateList = mQueuedParameterChanges.Peek()) {
     TNumberedParamStateList* poppedPair = mQueuedParameterChanges.Pop();
     AAX_ASSERT(poppedPair == numberedStateList);
-    const AAX_IContainer::EStatus pushResult = dueLists.Push(poppedPair);
-    AAX_ASSERT(AAX_IContainer::eStatus_Success == pushResult);
-    if (pushResult != AAX_IContainer::eStatus_Success && poppedPair != nullptr) {
-      result.Append(poppedPair->second);
-      HandBackList(poppedPair);
-    }
-  }
-  while (TNumberedParamStateList* list = dueLists.Pop()) {
-    result.Append(list->second);
-    HandBackList(list);
+    if (poppedPair == nullptr) break;
+    result.Append(poppedPair->second);
+    HandBackList(poppedPair);
   }
   return result;
 }
