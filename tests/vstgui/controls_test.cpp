@@ -572,11 +572,22 @@ TEST_F(ControlsTest, VuMeterFallsByAtMostOneStepPerDraw) {
   view->update();
   EXPECT_NEAR(meter->getOldValue(), 0.7f, 1e-5);
 
-  auto* noLeds = new CVuMeter(CRect(10, 0, 20, 10), nullptr, nullptr, 0, kHorizontal);
+  // Without LEDs the level is not quantised: 0.45 lights 4.5 of 10 pixels, floored to 4.
+  auto* on2 = new CBitmap(CResourceDescription("on.png"));
+  auto* noLeds = new CVuMeter(CRect(10, 0, 20, 10), on2, nullptr, 0, kHorizontal);
+  on2->forget();
   frame->addView(noLeds);
-  noLeds->setValue(0.5f);
+  noLeds->setValue(0.45f);
+  noLeds->setOldValue(0.45f);
   noLeds->invalid();
-  view->update(); // nothing to draw, nothing breaks
+  EXPECT_EQ(at(13, 5), kRed);
+  EXPECT_EQ(at(14, 5), kBlack);
+
+  auto* bare = new CVuMeter(CRect(0, 10, 10, 20), nullptr, nullptr, 10);
+  frame->addView(bare);
+  bare->setValue(0.5f);
+  bare->invalid();
+  view->update(); // no bitmap: nothing to draw, nothing breaks
 }
 
 TEST(XYPadTest, PackedValueRoundTrips) {
