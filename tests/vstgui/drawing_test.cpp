@@ -213,6 +213,12 @@ TEST(FontTest, BuiltInFontsAndSizes) {
   EXPECT_STREQ(kSymbolFont->getName(), "Symbol");
   EXPECT_STREQ(CFontDesc::familyFor("Arial"), "DejaVu Sans");
   EXPECT_NE(kNormalFont->getPlatformFont(), nullptr);
+  const int32 references = kNormalFont->getNbReference();
+  for (int i = 0; i < 5; ++i)
+    kNormalFont->forget(); // a careless release never deletes a shared font
+  EXPECT_EQ(kNormalFont->getNbReference(), 1);
+  for (int i = 1; i < references; ++i)
+    kNormalFont->remember();
 
   auto* font = new CFontDesc("Arial", 0, 0);
   EXPECT_EQ(font->getEffectiveSize(), 12); // size 0 draws at the platform default

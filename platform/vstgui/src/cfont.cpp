@@ -78,15 +78,37 @@ cairo_font_face_t* CFontDesc::getPlatformFont() const {
   return platformFont;
 }
 
-// Heap objects that are never released: views remember and forget them, and the count never
-// reaches 0.
-CFontRef const kSystemFont = new CFontDesc("Lucida Grande", 12);
-CFontRef const kNormalFontVeryBig = new CFontDesc("Arial", 18);
-CFontRef const kNormalFontBig = new CFontDesc("Arial", 14);
-CFontRef const kNormalFont = new CFontDesc("Arial", 12);
-CFontRef const kNormalFontSmall = new CFontDesc("Arial", 11);
-CFontRef const kNormalFontSmaller = new CFontDesc("Arial", 10);
-CFontRef const kNormalFontVerySmall = new CFontDesc("Arial", 9);
-CFontRef const kSymbolFont = new CFontDesc("Symbol", 12);
+namespace {
+
+// The shared fonts live as long as the library (a deliverable may be unloaded and loaded
+// again): releases that would take them below their own reference are ignored.
+class BuiltInFont : public CFontDesc {
+public:
+  using CFontDesc::CFontDesc;
+  void forget() override {
+    if (getNbReference() > 1)
+      CFontDesc::forget();
+  }
+};
+
+BuiltInFont systemFont("Lucida Grande", 12);
+BuiltInFont normalFontVeryBig("Arial", 18);
+BuiltInFont normalFontBig("Arial", 14);
+BuiltInFont normalFont("Arial", 12);
+BuiltInFont normalFontSmall("Arial", 11);
+BuiltInFont normalFontSmaller("Arial", 10);
+BuiltInFont normalFontVerySmall("Arial", 9);
+BuiltInFont symbolFont("Symbol", 12);
+
+} // namespace
+
+CFontRef const kSystemFont = &systemFont;
+CFontRef const kNormalFontVeryBig = &normalFontVeryBig;
+CFontRef const kNormalFontBig = &normalFontBig;
+CFontRef const kNormalFont = &normalFont;
+CFontRef const kNormalFontSmall = &normalFontSmall;
+CFontRef const kNormalFontSmaller = &normalFontSmaller;
+CFontRef const kNormalFontVerySmall = &normalFontVerySmall;
+CFontRef const kSymbolFont = &symbolFont;
 
 } // namespace VSTGUI

@@ -43,7 +43,7 @@ private:
 
 using CFontRef = CFontDesc*;
 
-// Shared built-in fonts; they live as long as the process.
+// Shared built-in fonts; they live as long as the library and are never deleted by forget.
 extern CFontRef const kSystemFont;
 extern CFontRef const kNormalFontVeryBig;
 extern CFontRef const kNormalFontBig;
