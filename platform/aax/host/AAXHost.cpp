@@ -446,7 +446,9 @@ std::unique_ptr<Module> Module::load(const std::string& bundlePath, std::string&
     return nullptr;
   }
   const std::string library = bundlePath + "/Contents/MacOS/" + executable + ".so";
-  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Once loaded, a package's code stays mapped, as in a host that never unloads a plug-in: its
+  // process-lifetime statics stay valid, and a package loaded again starts from the same code.
+  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (handle == nullptr) {
     const char* why = dlerror();
     error = std::string("cannot load ") + library + ": " + (why ? why : "unknown error");
