@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds the Audio Unit deliverable and the stand-in host, renders the built-in test
 # signal through the deliverable into out/orvanel-au.wav and prints what the deliverable
-# publishes.
+# publishes. Does the same with the AAX deliverable into out/orvanel-aax.wav.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,7 +9,7 @@ bash scripts/setup.sh
 
 build=build/demo
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target orvanel_au tvx-host
+cmake --build "$build" -j "$(nproc)" --target orvanel_au orvanel_aax tvx-host
 
 bundle="$build/bundles/Orvanel_AU.component"
 host="$build/platform/host/tvx-host"
@@ -17,3 +17,9 @@ mkdir -p out
 "$host" render "$bundle" out/orvanel-au.wav
 echo
 "$host" info "$bundle"
+
+aax="$build/bundles/Orvanel.aaxplugin"
+echo
+"$host" render "$aax" out/orvanel-aax.wav
+echo
+"$host" info "$aax"
