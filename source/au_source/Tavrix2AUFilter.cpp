@@ -27,8 +27,6 @@ constexpr int kNumPresets = sizeof(kPresets) / sizeof(kPresets[0]);
 const AUChannelInfo kOutputOnlyChannels[] = {{0, 1}, {0, 2}};
 const AUChannelInfo kEffectChannels[] = {{1, 1}, {1, 2}, {2, 2}};
 
-constexpr int kMeterSlots = 20;
-
 // The host value of a control's current value, by data type: int truncated toward zero, float
 // as is, double as float, enumerated UINT truncated to an unsigned integer (negative values wrap
 // through 64 bits). False for data type none and unknown types.
