@@ -73,14 +73,8 @@ void BM_AudioUnitStereo(benchmark::State& state)
         state.SkipWithError("cannot open the deliverable");
         return;
     }
-    AudioStreamBasicDescription f{};
-    f.mSampleRate = kRate;
-    f.mFormatID = kAudioFormatLinearPCM;
-    f.mFormatFlags = kAudioFormatFlagsAudioUnitCanonical;
-    f.mBytesPerPacket = f.mBytesPerFrame = 4;
-    f.mFramesPerPacket = 1;
-    f.mChannelsPerFrame = 2;
-    f.mBitsPerChannel = 32;
+    AudioStreamBasicDescription f;
+    FillOutASBDForLPCM(f, kRate, 2, 32, 32, true, false, true);
     AudioUnitSetProperty(unit, kAudioUnitProperty_StreamFormat, kAudioUnitScope_Input, 0, &f, sizeof(f));
     AudioUnitSetProperty(unit, kAudioUnitProperty_StreamFormat, kAudioUnitScope_Output, 0, &f, sizeof(f));
     AURenderCallbackStruct cb{provide, &source};

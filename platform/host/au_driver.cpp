@@ -205,14 +205,8 @@ class AudioUnitDriver : public PluginDriver {
     }
     for (auto [scope, channels] : {std::pair<AudioUnitScope, int>{kAudioUnitScope_Input, inChannels},
                                    std::pair<AudioUnitScope, int>{kAudioUnitScope_Output, outChannels}}) {
-      AudioStreamBasicDescription f{};
-      f.mSampleRate = sampleRate;
-      f.mFormatID = kAudioFormatLinearPCM;
-      f.mFormatFlags = kAudioFormatFlagsAudioUnitCanonical;
-      f.mBytesPerPacket = f.mBytesPerFrame = 4;
-      f.mFramesPerPacket = 1;
-      f.mChannelsPerFrame = static_cast<UInt32>(channels);
-      f.mBitsPerChannel = 32;
+      AudioStreamBasicDescription f;
+      FillOutASBDForLPCM(f, sampleRate, static_cast<UInt32>(channels), 32, 32, true, false, true);
       err = AudioUnitSetProperty(mUnit, kAudioUnitProperty_StreamFormat, scope, 0, &f, sizeof(f));
       if (err != noErr) {
         error = statusText(scope == kAudioUnitScope_Input ? "setting the input format" : "setting the output format",

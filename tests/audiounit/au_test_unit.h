@@ -6,6 +6,7 @@
 
 #include <AudioToolbox/AudioToolbox.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -36,22 +37,10 @@ public:
     TestUnit(const TestUnit&) = delete;
     TestUnit& operator=(const TestUnit&) = delete;
 
-    static AudioStreamBasicDescription format(double rate, UInt32 channels)
-    {
-        AudioStreamBasicDescription f{};
-        f.mSampleRate = rate;
-        f.mFormatID = kAudioFormatLinearPCM;
-        f.mFormatFlags = kAudioFormatFlagsAudioUnitCanonical;
-        f.mBytesPerPacket = f.mBytesPerFrame = 4;
-        f.mFramesPerPacket = 1;
-        f.mChannelsPerFrame = channels;
-        f.mBitsPerChannel = 32;
-        return f;
-    }
-
     OSStatus setFormat(AudioUnitScope scope, UInt32 element, double rate, UInt32 channels)
     {
-        const AudioStreamBasicDescription f = format(rate, channels);
+        AudioStreamBasicDescription f;
+        FillOutASBDForLPCM(f, rate, channels, 32, 32, true, false, true);
         return AudioUnitSetProperty(unit, kAudioUnitProperty_StreamFormat, scope, element, &f, sizeof(f));
     }
 
@@ -114,6 +103,24 @@ public:
         const OSStatus err = AudioUnitRender(unit, &flags, &ts, 0, frames, list);
         sampleTime += frames;
         return err;
+    }
+
+    // Renders the whole input in calls of at most block frames; the output of every call, joined.
+    Channels renderInBlocks(const Channels& input, UInt32 total, UInt32 block)
+    {
+        Channels result(outChannels, std::vector<float>(total));
+        for (UInt32 done = 0; done < total;)
+        {
+            const UInt32 n = std::min(block, total - done);
+            Channels part;
+            lastStatus = render(input, part, n, done);
+            if (lastStatus != noErr)
+                return {};
+            for (UInt32 c = 0; c < outChannels; ++c)
+                std::copy(part[c].begin(), part[c].end(), result[c].begin() + done);
+            done += n;
+        }
+        return result;
     }
 
     AudioUnitParameterValue get(AudioUnitParameterID id)

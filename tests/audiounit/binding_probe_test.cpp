@@ -28,6 +28,13 @@ protected:
         EXPECT_EQ(u->status, noErr);
         return u;
     }
+    // Opened and initialized with one input and one output channel.
+    std::unique_ptr<TestUnit> openMono()
+    {
+        auto u = open();
+        EXPECT_EQ(u->configure(kRate, 1, 1), noErr);
+        return u;
+    }
     static ProbeEffect& probe() { return *ProbeEffect::last(); }
 };
 
@@ -105,8 +112,7 @@ TEST_P(ProbeBinding, WithoutTheFlagPublishesOnlyContinuousAndEnumeratedControls)
 
 TEST_P(ProbeBinding, DefaultFollowsThePlugInsCurrentValue)
 {
-    auto u = open();
-    ASSERT_EQ(u->configure(kRate, 1, 1), noErr);
+    auto u = openMono();
     ASSERT_EQ(u->set(0, 1.5f), noErr);
     TestUnit::Channels out;
     ASSERT_EQ(u->render(ramp(1, 8), out, 8), noErr);
@@ -268,16 +274,8 @@ TEST_P(ProbeBinding, FramesReachThePlugInChannelByChannel)
             ASSERT_EQ(u->configure(kRate, in, out, 512), noErr);
             const UInt32 total = 1030;
             const TestUnit::Channels input = ramp(in, total);
-            TestUnit::Channels result(out, std::vector<float>(total));
-            for (UInt32 done = 0; done < total;)
-            {
-                const UInt32 n = std::min(block, total - done);
-                TestUnit::Channels part;
-                ASSERT_EQ(u->render(input, part, n, done), noErr);
-                for (UInt32 c = 0; c < out; ++c)
-                    std::copy(part[c].begin(), part[c].end(), result[c].begin() + done);
-                done += n;
-            }
+            const TestUnit::Channels result = u->renderInBlocks(input, total, block);
+            ASSERT_EQ(u->lastStatus, noErr);
             for (UInt32 i = 0; i < total; ++i)
             {
                 const float a = input[0][i];
@@ -377,8 +375,7 @@ TEST_P(ProbeBinding, WholeBuffersGetTwoChannelPointers)
 
 TEST_P(ProbeBinding, HostChangesReachThePlugInAtTheNextRenderTwice)
 {
-    auto u = open();
-    ASSERT_EQ(u->configure(kRate, 1, 1), noErr);
+    auto u = openMono();
     TestUnit::Channels out;
     const TestUnit::Channels input = ramp(1, 16);
     ASSERT_EQ(u->render(input, out, 16), noErr);
@@ -399,8 +396,7 @@ TEST_P(ProbeBinding, HostChangesReachThePlugInAtTheNextRenderTwice)
 
 TEST_P(ProbeBinding, NonFiniteAndHugeHostValues)
 {
-    auto u = open();
-    ASSERT_EQ(u->configure(kRate, 1, 1), noErr);
+    auto u = openMono();
     TestUnit::Channels out;
     const TestUnit::Channels input = ramp(1, 16);
     ASSERT_EQ(u->render(input, out, 16), noErr);
@@ -429,8 +425,7 @@ TEST_P(ProbeBinding, NonFiniteAndHugeHostValues)
 
 TEST_P(ProbeBinding, EitherJoystickAxisSetsBoth)
 {
-    auto u = open();
-    ASSERT_EQ(u->configure(kRate, 1, 1), noErr);
+    auto u = openMono();
     TestUnit::Channels out;
     const TestUnit::Channels input = ramp(1, 8);
     ASSERT_EQ(u->render(input, out, 8), noErr);
@@ -446,8 +441,7 @@ TEST_P(ProbeBinding, EitherJoystickAxisSetsBoth)
 
 TEST_P(ProbeBinding, MetersAreWrittenBackAfterEveryRender)
 {
-    auto u = open();
-    ASSERT_EQ(u->configure(kRate, 1, 1), noErr);
+    auto u = openMono();
     ASSERT_EQ(u->set(3, 0.7f), noErr);
     EXPECT_FLOAT_EQ(u->get(3), 0.7f);
     TestUnit::Channels out;
@@ -460,8 +454,7 @@ TEST_P(ProbeBinding, MetersAreWrittenBackAfterEveryRender)
 TEST_P(ProbeBinding, MetersWithoutAParameterAreNotWritten)
 {
     ProbeEffect::config().bCustomVSTGUI = false;
-    auto u = open();
-    ASSERT_EQ(u->configure(kRate, 1, 1), noErr);
+    auto u = openMono();
     TestUnit::Channels out;
     ASSERT_EQ(u->render(ramp(1, 8), out, 8), noErr);
     u->get(3);
@@ -474,8 +467,7 @@ TEST_P(ProbeBinding, MetersWithoutAParameterAreNotWritten)
 
 TEST_P(ProbeBinding, PositionCountsFromZeroWithoutTransport)
 {
-    auto u = open();
-    ASSERT_EQ(u->configure(kRate, 1, 1), noErr);
+    auto u = openMono();
     TestUnit::Channels out;
     const TestUnit::Channels input = ramp(1, 8);
     ASSERT_EQ(u->render(input, out, 8), noErr);
@@ -594,8 +586,7 @@ TEST_P(ProbeBinding, MidiMessagesAndTheirCodes)
 
 TEST_P(ProbeBinding, PitchBendIsQueuedWithItsValue)
 {
-    auto u = open();
-    ASSERT_EQ(u->configure(kRate, 1, 1), noErr);
+    auto u = openMono();
     auto* list = static_cast<AUMIDIEventList*>(probe().offeredMidiList);
     ASSERT_EQ(u->midi(0xE2, 0, 64, 0), noErr);
     ASSERT_EQ(u->midi(0xE2, 127, 127, 0), noErr);
@@ -611,8 +602,7 @@ TEST_P(ProbeBinding, PitchBendIsQueuedWithItsValue)
 TEST_P(ProbeBinding, AnOffsetNoFrameReachesIsDeliveredAtTheLastFrame)
 {
     ProbeEffect::config().bReceiveAllMIDI = true;
-    auto u = open();
-    ASSERT_EQ(u->configure(kRate, 1, 1), noErr);
+    auto u = openMono();
     ASSERT_EQ(u->midi(0xC0, 1, 0, 20), noErr); // beyond a 16-frame call
     ASSERT_EQ(u->midi(0xC0, 2, 0, 2), noErr);
     TestUnit::Channels out;
@@ -629,8 +619,7 @@ TEST_P(ProbeBinding, AnOffsetNoFrameReachesIsDeliveredAtTheLastFrame)
 TEST_P(ProbeBinding, AFullQueueDropsTheNewestAndResetEmptiesIt)
 {
     ProbeEffect::config().bReceiveAllMIDI = true;
-    auto u = open();
-    ASSERT_EQ(u->configure(kRate, 1, 1), noErr);
+    auto u = openMono();
     auto* list = static_cast<AUMIDIEventList*>(probe().offeredMidiList);
     // Program changes queue once each.
     for (UInt32 k = 0; k < AUMIDIEventList::kCapacity + 76; ++k)
@@ -774,8 +763,7 @@ TEST_P(ProbeBinding, PropertyCallsCheckTheirArguments)
 
 TEST_P(ProbeBinding, SavedStateRestoresParameters)
 {
-    auto u = open();
-    ASSERT_EQ(u->configure(kRate, 1, 1), noErr);
+    auto u = openMono();
     ASSERT_EQ(u->set(0, 0.75f), noErr);
     CFPropertyListRef state = nullptr;
     UInt32 size = sizeof(state);

@@ -174,16 +174,11 @@ TEST_P(Deliverable, RendersTheEffectSampleForSample)
             const UInt32 total = 2000;
             const TestUnit::Channels input = music(in, total);
             const TestUnit::Channels expected = reference(input, out, 1.0f, 0.0f);
-            for (UInt32 done = 0; done < total;)
-            {
-                const UInt32 n = std::min(block, total - done);
-                TestUnit::Channels part;
-                ASSERT_EQ(u->render(input, part, n, done), noErr);
-                for (UInt32 c = 0; c < out; ++c)
-                    for (UInt32 i = 0; i < n; ++i)
-                        ASSERT_EQ(part[c][i], expected[c][done + i]) << "channel " << c << " frame " << done + i;
-                done += n;
-            }
+            const TestUnit::Channels result = u->renderInBlocks(input, total, block);
+            ASSERT_EQ(u->lastStatus, noErr);
+            for (UInt32 c = 0; c < out; ++c)
+                for (UInt32 i = 0; i < total; ++i)
+                    ASSERT_EQ(result[c][i], expected[c][i]) << "channel " << c << " frame " << i;
         }
     }
 }

@@ -135,26 +135,33 @@ OSStatus AUBase::GetParameterValueStrings(AudioUnitScope, AudioUnitParameterID, 
   return kAudioUnitErr_InvalidProperty;
 }
 
+// The element holding a parameter, or null with the result code.
+static AUElement* parameterElement(AUBase& unit, AudioUnitParameterID inID, AudioUnitScope inScope,
+                                   AudioUnitElement inElement, OSStatus& outError) {
+  AUElement* e = unit.GetElement(inScope, inElement);
+  if (!e)
+    outError = inScope > kAudioUnitScope_Group ? kAudioUnitErr_InvalidScope : kAudioUnitErr_InvalidElement;
+  else if (!e->HasParameterID(inID))
+    outError = kAudioUnitErr_InvalidParameter;
+  else
+    return e;
+  return nullptr;
+}
+
 OSStatus AUBase::GetParameter(AudioUnitParameterID inID, AudioUnitScope inScope,
                               AudioUnitElement inElement, AudioUnitParameterValue& outValue) {
-  AUElement* e = GetElement(inScope, inElement);
-  if (!e)
-    return inScope > kAudioUnitScope_Group ? kAudioUnitErr_InvalidScope : kAudioUnitErr_InvalidElement;
-  if (!e->HasParameterID(inID))
-    return kAudioUnitErr_InvalidParameter;
-  outValue = e->GetParameter(inID);
-  return noErr;
+  OSStatus err = noErr;
+  if (AUElement* e = parameterElement(*this, inID, inScope, inElement, err))
+    outValue = e->GetParameter(inID);
+  return err;
 }
 
 OSStatus AUBase::SetParameter(AudioUnitParameterID inID, AudioUnitScope inScope,
                               AudioUnitElement inElement, AudioUnitParameterValue inValue, UInt32) {
-  AUElement* e = GetElement(inScope, inElement);
-  if (!e)
-    return inScope > kAudioUnitScope_Group ? kAudioUnitErr_InvalidScope : kAudioUnitErr_InvalidElement;
-  if (!e->HasParameterID(inID))
-    return kAudioUnitErr_InvalidParameter;
-  e->SetParameter(inID, inValue);
-  return noErr;
+  OSStatus err = noErr;
+  if (AUElement* e = parameterElement(*this, inID, inScope, inElement, err))
+    e->SetParameter(inID, inValue);
+  return err;
 }
 
 void AUBase::FillInParameterName(AudioUnitParameterInfo& ioInfo, CFStringRef inName,

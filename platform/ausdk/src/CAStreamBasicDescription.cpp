@@ -14,13 +14,7 @@ CAStreamBasicDescription::CAStreamBasicDescription(double sampleRate, UInt32 cha
 }
 
 void CAStreamBasicDescription::SetAUCanonical(UInt32 channels, bool interleaved) {
-  mFormatID = kAudioFormatLinearPCM;
-  mFormatFlags = interleaved ? kAudioFormatFlagsCanonical : kAudioFormatFlagsAudioUnitCanonical;
-  mChannelsPerFrame = channels;
-  mFramesPerPacket = 1;
-  mBitsPerChannel = 32;
-  mBytesPerFrame = mBytesPerPacket = interleaved ? 4 * channels : 4;
-  mReserved = 0;
+  FillOutASBDForLPCM(*this, mSampleRate, channels, 32, 32, true, false, !interleaved);
 }
 
 bool CAStreamBasicDescription::IsAUCanonical() const {

@@ -78,4 +78,25 @@ enum {
 
 #ifdef __cplusplus
 }
+
+// Linear PCM of that rate, channel count and sample size; one buffer per channel when
+// non-interleaved.
+inline void FillOutASBDForLPCM(AudioStreamBasicDescription& outASBD, Float64 inSampleRate,
+                               UInt32 inChannelsPerFrame, UInt32 inValidBitsPerChannel,
+                               UInt32 inTotalBitsPerChannel, bool inIsFloat, bool inIsBigEndian,
+                               bool inIsNonInterleaved = false) {
+  outASBD = AudioStreamBasicDescription();
+  outASBD.mSampleRate = inSampleRate;
+  outASBD.mFormatID = kAudioFormatLinearPCM;
+  outASBD.mFormatFlags = (inIsFloat ? kAudioFormatFlagIsFloat : kAudioFormatFlagIsSignedInteger) |
+                         (inIsBigEndian ? kAudioFormatFlagIsBigEndian : 0) |
+                         (inValidBitsPerChannel == inTotalBitsPerChannel ? kAudioFormatFlagIsPacked
+                                                                         : kAudioFormatFlagIsAlignedHigh) |
+                         (inIsNonInterleaved ? kAudioFormatFlagIsNonInterleaved : 0);
+  const UInt32 bytes = inTotalBitsPerChannel / 8;
+  outASBD.mBytesPerPacket = outASBD.mBytesPerFrame = inIsNonInterleaved ? bytes : bytes * inChannelsPerFrame;
+  outASBD.mFramesPerPacket = 1;
+  outASBD.mChannelsPerFrame = inChannelsPerFrame;
+  outASBD.mBitsPerChannel = inValidBitsPerChannel;
+}
 #endif
