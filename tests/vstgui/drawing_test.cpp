@@ -282,6 +282,30 @@ TEST_F(BitmapTest, BitmapDrawsFromItsOffsetIntoTheDestination) {
   EXPECT_EQ(at(13, 3), kBlue);
 }
 
+TEST_F(BitmapTest, BitmapAlphaMultipliesWithTheContainersAlpha) {
+  resources.writePng("white.png", 10, 10, [](int, int) { return kWhiteCColor; });
+  openFrame(40, 10);
+  auto* bitmap = new CBitmap(CResourceDescription("white.png"));
+  struct AlphaView : CView {
+    AlphaView(const CRect& r, CBitmap* b, float a) : CView(r), alpha(a) { setBackground(b); }
+    void draw(CDrawContext* context) override {
+      getBackground()->draw(context, getViewSize(), CPoint(0, 0), alpha);
+      setDirty(false);
+    }
+    float alpha;
+  };
+  frame->addView(new AlphaView(CRect(0, 0, 10, 10), bitmap, 0.5f));
+  auto* page = new CViewContainer(CRect(10, 0, 20, 10)); // a page fading in
+  page->addView(new AlphaView(CRect(0, 0, 10, 10), bitmap, 0.5f));
+  page->setAlphaValue(0.5f);
+  frame->addView(page);
+  frame->addView(new AlphaView(CRect(20, 0, 30, 10), bitmap, std::nanf("")));
+  bitmap->forget();
+  EXPECT_NEAR(at(5, 5).r, 128, 2);
+  EXPECT_NEAR(at(15, 5).r, 64, 2); // page background (black at half alpha) under a quarter
+  EXPECT_EQ(at(25, 5), kBlack);    // a non-finite alpha draws nothing
+}
+
 TEST_F(BitmapTest, BackgroundOfAPlainViewFillsItsRect) {
   resources.writePng("green.png", 6, 6, [](int, int) { return kGreenCColor; });
   openFrame(20, 20);

@@ -262,6 +262,22 @@ TEST_F(ViewTreeTest, AddViewTakesTheReferenceAndTheFrameReleasesTheTree) {
   EXPECT_EQ(log, std::vector<std::string>{"probe deleted"});
 }
 
+TEST_F(ViewTreeTest, ContainerEmptiedBeforeDeleteMayCallRemoveAllAgain) {
+  struct Pages : CViewContainer {
+    using CViewContainer::CViewContainer;
+    ~Pages() override { removeAll(true); } // already emptied by beforeDelete
+  };
+  openFrame(20, 20);
+  auto* pages = new Pages(CRect(0, 0, 20, 20));
+  pages->addView(new ProbeView(CRect(0, 0, 5, 5), &log, "page 1"));
+  pages->addView(new ProbeView(CRect(0, 0, 5, 5), &log, "page 2"));
+  frame->addView(pages);
+  EXPECT_EQ(pages->getNbViews(), 2u);
+  EXPECT_EQ(pages->getView(2), nullptr);
+  frame->removeView(pages, true);
+  EXPECT_EQ(log, (std::vector<std::string>{"page 1 deleted", "page 2 deleted"}));
+}
+
 TEST_F(ViewTreeTest, ViewsAddedBeforeOpenAttachWhenTheFrameOpens) {
   auto hostView = std::make_unique<hostview::HostView>(20, 20);
   auto* f = new CFrame(CRect(0, 0, 20, 20), nullptr);
