@@ -1,4 +1,7 @@
 // Parameter changes from the host's main thread to the render callback in numbered snapshots.
+#include <atomic>
+#include <thread>
+
 #include "AaxTestHost.h"
 
 using AaxHandOver = AaxHostTest;
@@ -182,4 +185,40 @@ TEST_F(AaxHandOver, ValuesSentDuringBypassAreApplied) {
   instance.setNormalized("MasterBypassID", 0.0);
   render(instance, buffers);
   EXPECT_FLOAT_EQ(buffers.in[0][3] * 3.0f, buffers.out[0][3]);
+}
+
+// Rendering on a thread of its own while the main thread changes parameters, answers the meter
+// write-backs and frees what comes back: every value arrives, nothing is lost or freed twice.
+TEST_F(AaxHandOver, RenderThreadAndMainThreadTogether) {
+  ProbeConfig config = ProbeConfig::orvanelShape();
+  config.meterOutput = 0.5f;
+  aaxhost::Instance& instance = make(kStereo, config);
+  std::atomic<bool> stop{false};
+  std::atomic<int> calls{0};
+  std::thread renderer([&] {
+    Buffers buffers(2, 2, 64);
+    while (!stop.load()) {
+      render(instance, buffers);
+      calls.fetch_add(1);
+    }
+  });
+  for (int i = 0; i < 3000; ++i) {
+    instance.setNormalized(std::to_string(1 + i % 4), (i % 10) / 10.0);
+    if (i % 16 == 0) {
+      instance.applyPendingRequests();
+      instance.dataModel()->TimerWakeup();
+    }
+    if (i % 64 == 0) std::this_thread::yield();
+  }
+  while (calls.load() < 50) std::this_thread::yield();
+  stop.store(true);
+  renderer.join();
+  instance.setNormalized("1", 0.6);
+  Buffers buffers(2, 2, 64);
+  render(instance, buffers);
+  EXPECT_FLOAT_EQ(90.0f, probe().floats[0]);
+  // A busy main thread may fill a queue (reported, and retried later); nothing else is reported.
+  EXPECT_EQ(reports().countOf(kPushFailed), reports().reports().size());
+  instance.applyPendingRequests();
+  instance.dataModel()->TimerWakeup();
 }
