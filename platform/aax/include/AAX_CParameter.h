@@ -12,6 +12,20 @@
 #include "AAX_TaperMath.h"
 
 namespace AAX {
+// Hands value to out when out points at the value's own type; false otherwise.
+template <typename T, typename U>
+bool CopyIfSameType(T value, U* out) {
+  if constexpr (std::is_same<T, U>::value) {
+    if (out == nullptr) return false;
+    *out = value;
+    return true;
+  } else {
+    (void)value;
+    (void)out;
+    return false;
+  }
+}
+
 // Copies at most kAAX_ParameterIdentifierMaxSize - 1 characters; null reads as empty.
 inline void CopyParameterID(char (&destination)[kAAX_ParameterIdentifierMaxSize], AAX_CParamID source) {
   const size_t length = source ? strnlen(source, kAAX_ParameterIdentifierMaxSize - 1) : 0;
@@ -28,23 +42,12 @@ class AAX_CParameterValue : public AAX_IParameterValue {
   }
   AAX_CParameterValue* Clone() const override { return new AAX_CParameterValue(*this); }
   AAX_CParamID Identifier() const override { return mIdentifier; }
-  bool GetValueAsBool(bool* value) const override { return Get(value); }
-  bool GetValueAsInt32(int32_t* value) const override { return Get(value); }
-  bool GetValueAsFloat(float* value) const override { return Get(value); }
-  bool GetValueAsDouble(double* value) const override { return Get(value); }
+  bool GetValueAsBool(bool* value) const override { return AAX::CopyIfSameType(mValue, value); }
+  bool GetValueAsInt32(int32_t* value) const override { return AAX::CopyIfSameType(mValue, value); }
+  bool GetValueAsFloat(float* value) const override { return AAX::CopyIfSameType(mValue, value); }
+  bool GetValueAsDouble(double* value) const override { return AAX::CopyIfSameType(mValue, value); }
 
  private:
-  template <typename U>
-  bool Get(U* value) const {
-    if constexpr (std::is_same<T, U>::value) {
-      if (value == nullptr) return false;
-      *value = mValue;
-      return true;
-    } else {
-      (void)value;
-      return false;
-    }
-  }
   char mIdentifier[kAAX_ParameterIdentifierMaxSize];
   T mValue;
 };
@@ -96,10 +99,10 @@ class AAX_CParameter : public AAX_IParameter {
     mValue.store(mTaper->NormalizedToReal(normalizedValue), std::memory_order_relaxed);
   }
 
-  bool GetValueAsBool(bool* value) const override { return GetTyped(value); }
-  bool GetValueAsInt32(int32_t* value) const override { return GetTyped(value); }
-  bool GetValueAsFloat(float* value) const override { return GetTyped(value); }
-  bool GetValueAsDouble(double* value) const override { return GetTyped(value); }
+  bool GetValueAsBool(bool* value) const override { return AAX::CopyIfSameType(GetValue(), value); }
+  bool GetValueAsInt32(int32_t* value) const override { return AAX::CopyIfSameType(GetValue(), value); }
+  bool GetValueAsFloat(float* value) const override { return AAX::CopyIfSameType(GetValue(), value); }
+  bool GetValueAsDouble(double* value) const override { return AAX::CopyIfSameType(GetValue(), value); }
   bool SetValueWithBool(bool value) override { return SetTyped(value); }
   bool SetValueWithInt32(int32_t value) override { return SetTyped(value); }
   bool SetValueWithFloat(float value) override { return SetTyped(value); }
@@ -126,17 +129,6 @@ class AAX_CParameter : public AAX_IParameter {
   }
 
  private:
-  template <typename U>
-  bool GetTyped(U* value) const {
-    if constexpr (std::is_same<T, U>::value) {
-      if (value == nullptr) return false;
-      *value = GetValue();
-      return true;
-    } else {
-      (void)value;
-      return false;
-    }
-  }
   template <typename U>
   bool SetTyped(U value) {
     if constexpr (std::is_same<T, U>::value) {

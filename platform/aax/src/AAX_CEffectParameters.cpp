@@ -48,89 +48,78 @@ AAX_Result AAX_CEffectParameters::GetParameter(AAX_CParamID identifier, AAX_IPar
   return *parameter == nullptr ? AAX_ERROR_INVALID_PARAMETER_ID : AAX_SUCCESS;
 }
 
-AAX_Result AAX_CEffectParameters::GetParameterName(AAX_CParamID identifier, AAX_CString* name) const {
-  const AAX_IParameter* parameter = mParameterManager.GetParameterByID(identifier);
+namespace {
+// Looks the parameter up and hands read(parameter) to out: -20001 for an unknown identifier.
+template <typename Out, typename Read>
+AAX_Result ReadParameter(const AAX_CParameterManager& manager, AAX_CParamID identifier, Out* out, Read read) {
+  const AAX_IParameter* parameter = manager.GetParameterByID(identifier);
   if (parameter == nullptr) return AAX_ERROR_INVALID_PARAMETER_ID;
-  if (name == nullptr) return AAX_ERROR_NULL_OBJECT;
-  *name = parameter->Name();
+  if (out == nullptr) return AAX_ERROR_NULL_OBJECT;
+  *out = read(*parameter);
   return AAX_SUCCESS;
+}
+}  // namespace
+
+AAX_Result AAX_CEffectParameters::GetParameterName(AAX_CParamID identifier, AAX_CString* name) const {
+  return ReadParameter(mParameterManager, identifier, name, [](const AAX_IParameter& p) { return p.Name(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterIsAutomatable(AAX_CParamID identifier, bool* automatable) const {
-  const AAX_IParameter* parameter = mParameterManager.GetParameterByID(identifier);
-  if (parameter == nullptr) return AAX_ERROR_INVALID_PARAMETER_ID;
-  if (automatable == nullptr) return AAX_ERROR_NULL_OBJECT;
-  *automatable = parameter->Automatable();
-  return AAX_SUCCESS;
+  return ReadParameter(mParameterManager, identifier, automatable, [](const AAX_IParameter& p) { return p.Automatable(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterNumberOfSteps(AAX_CParamID identifier, int32_t* numSteps) const {
-  const AAX_IParameter* parameter = mParameterManager.GetParameterByID(identifier);
-  if (parameter == nullptr) return AAX_ERROR_INVALID_PARAMETER_ID;
-  if (numSteps == nullptr) return AAX_ERROR_NULL_OBJECT;
-  *numSteps = (int32_t)parameter->GetNumberOfSteps();
-  return AAX_SUCCESS;
+  return ReadParameter(mParameterManager, identifier, numSteps,
+                       [](const AAX_IParameter& p) { return (int32_t)p.GetNumberOfSteps(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterType(AAX_CParamID identifier, AAX_EParameterType* type) const {
-  const AAX_IParameter* parameter = mParameterManager.GetParameterByID(identifier);
-  if (parameter == nullptr) return AAX_ERROR_INVALID_PARAMETER_ID;
-  if (type == nullptr) return AAX_ERROR_NULL_OBJECT;
-  *type = parameter->GetType();
-  return AAX_SUCCESS;
+  return ReadParameter(mParameterManager, identifier, type, [](const AAX_IParameter& p) { return p.GetType(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterValueString(AAX_CParamID identifier, AAX_CString* valueString) const {
-  const AAX_IParameter* parameter = mParameterManager.GetParameterByID(identifier);
-  if (parameter == nullptr) return AAX_ERROR_INVALID_PARAMETER_ID;
-  if (valueString == nullptr) return AAX_ERROR_NULL_OBJECT;
-  parameter->GetValueString(valueString);
-  return AAX_SUCCESS;
+  return ReadParameter(mParameterManager, identifier, valueString, [](const AAX_IParameter& p) {
+    AAX_CString text;
+    p.GetValueString(&text);
+    return text;
+  });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterNormalizedValue(AAX_CParamID identifier, double* value) const {
-  const AAX_IParameter* parameter = mParameterManager.GetParameterByID(identifier);
-  if (parameter == nullptr) return AAX_ERROR_INVALID_PARAMETER_ID;
-  if (value == nullptr) return AAX_ERROR_NULL_OBJECT;
-  *value = parameter->GetNormalizedValue();
-  return AAX_SUCCESS;
+  return ReadParameter(mParameterManager, identifier, value, [](const AAX_IParameter& p) { return p.GetNormalizedValue(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterDefaultNormalizedValue(AAX_CParamID identifier, double* value) const {
-  const AAX_IParameter* parameter = mParameterManager.GetParameterByID(identifier);
-  if (parameter == nullptr) return AAX_ERROR_INVALID_PARAMETER_ID;
-  if (value == nullptr) return AAX_ERROR_NULL_OBJECT;
-  *value = parameter->GetNormalizedDefaultValue();
-  return AAX_SUCCESS;
+  return ReadParameter(mParameterManager, identifier, value,
+                       [](const AAX_IParameter& p) { return p.GetNormalizedDefaultValue(); });
 }
 
-AAX_Result AAX_CEffectParameters::SetParameterNormalizedValue(AAX_CParamID identifier, double value) {
-  AAX_IParameter* parameter = mParameterManager.GetParameterByID(identifier);
+namespace {
+// Looks the parameter up and applies act to it: -20001 for an unknown identifier.
+template <typename Act>
+AAX_Result ActOnParameter(const AAX_CParameterManager& manager, AAX_CParamID identifier, Act act) {
+  AAX_IParameter* parameter = manager.GetParameterByID(identifier);
   if (parameter == nullptr) return AAX_ERROR_INVALID_PARAMETER_ID;
-  parameter->SetNormalizedValue(value);
+  act(*parameter);
   return AAX_SUCCESS;
+}
+}  // namespace
+
+AAX_Result AAX_CEffectParameters::SetParameterNormalizedValue(AAX_CParamID identifier, double value) {
+  return ActOnParameter(mParameterManager, identifier, [value](AAX_IParameter& p) { p.SetNormalizedValue(value); });
 }
 
 AAX_Result AAX_CEffectParameters::TouchParameter(AAX_CParamID identifier) {
-  AAX_IParameter* parameter = mParameterManager.GetParameterByID(identifier);
-  if (parameter == nullptr) return AAX_ERROR_INVALID_PARAMETER_ID;
-  parameter->Touch();
-  return AAX_SUCCESS;
+  return ActOnParameter(mParameterManager, identifier, [](AAX_IParameter& p) { p.Touch(); });
 }
 
 AAX_Result AAX_CEffectParameters::ReleaseParameter(AAX_CParamID identifier) {
-  AAX_IParameter* parameter = mParameterManager.GetParameterByID(identifier);
-  if (parameter == nullptr) return AAX_ERROR_INVALID_PARAMETER_ID;
-  parameter->Release();
-  return AAX_SUCCESS;
+  return ActOnParameter(mParameterManager, identifier, [](AAX_IParameter& p) { p.Release(); });
 }
 
 AAX_Result AAX_CEffectParameters::UpdateParameterNormalizedValue(AAX_CParamID identifier, double value,
                                                                  AAX_EUpdateSource) {
-  AAX_IParameter* parameter = mParameterManager.GetParameterByID(identifier);
-  if (parameter == nullptr) return AAX_ERROR_INVALID_PARAMETER_ID;
-  parameter->UpdateNormalizedValue(value);
-  return AAX_SUCCESS;
+  return ActOnParameter(mParameterManager, identifier, [value](AAX_IParameter& p) { p.UpdateNormalizedValue(value); });
 }
 
 AAX_Result AAX_CEffectParameters::GenerateCoefficients() { return AAX_SUCCESS; }
