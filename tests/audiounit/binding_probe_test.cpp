@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <thread>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -639,6 +641,36 @@ TEST_P(ProbeBinding, AFullQueueDropsTheNewestAndResetEmptiesIt)
     ASSERT_EQ(u->render(input, out, 8), noErr);
     ASSERT_EQ(probe().midiCount, 1);
     EXPECT_EQ(probe().midi[0].data1, 9);
+}
+
+TEST_P(ProbeBinding, MidiFromAnotherThreadArrivesCompleteAndInOrder)
+{
+    ProbeEffect::config().bReceiveAllMIDI = true;
+    auto u = openMono();
+    auto* list = static_cast<AUMIDIEventList*>(probe().offeredMidiList);
+    constexpr int kEvents = 2000;
+    std::atomic<bool> done{false};
+    std::thread producer([&] {
+        for (int k = 0; k < kEvents; ++k)
+        {
+            while (list->getEventCount() >= AUMIDIEventList::kCapacity - 1)
+                std::this_thread::yield();
+            u->midi(0xC0 | ((k >> 7) & 15), k & 127, 0, 0);
+        }
+        done = true;
+    });
+    TestUnit::Channels out;
+    const TestUnit::Channels input = ramp(1, 64);
+    while (!done || list->getEventCount() > 0)
+        ASSERT_EQ(u->render(input, out, 64), noErr);
+    producer.join();
+    ASSERT_EQ(probe().midiCount, kEvents);
+    EXPECT_EQ(list->getDroppedCount(), 0u);
+    for (int k = 0; k < kEvents; ++k)
+    {
+        ASSERT_EQ(probe().midi[k].channel, (k >> 7) & 15) << k;
+        ASSERT_EQ(probe().midi[k].data1, k & 127) << k;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
