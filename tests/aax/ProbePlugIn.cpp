@@ -74,6 +74,8 @@ ProbePlugIn::ProbePlugIn(const ProbeConfig& probeConfig) : config(probeConfig) {
   m_bProcessWholeBuffers = config.wholeBuffers;
   m_bReceiveAllMIDI = config.allMIDI;
   m_fSettingsFloat[0] = config.latency;
+  m_uSettingsUInt[4] = config.sidechain ? 1 : 0;
+  m_bNoAudioInput = config.noAudioInput;
   sLast = this;
 }
 
@@ -146,6 +148,11 @@ void ProbePlugIn::processTavrixMessage(uint32_t message, PROCESS_INFO& info) {
   }
   if (message == kTvxMsgMidiEventList) midiList = info.pMidiEventList;
   CPlugIn::processTavrixMessage(message, info);
+}
+
+bool ProbePlugIn::processAuxInputBus(audioProcessData*) {
+  ++auxInputCalls;
+  return true;
 }
 
 void ProbePlugIn::publishMeters() {

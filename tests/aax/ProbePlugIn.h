@@ -23,6 +23,8 @@ struct ProbeConfig {
   bool customGUI = true;
   bool wholeBuffers = false;
   bool allMIDI = false;
+  bool sidechain = false;     // asks for a sidechain input
+  bool noAudioInput = false;  // asks for output-only configurations
   float latency = 0.0f;
   // The value every meter variable takes after each processed buffer or frame.
   float meterOutput = 0.0f;
@@ -64,6 +66,7 @@ class ProbePlugIn : public CPlugIn {
   bool midiMessage(unsigned char channel, unsigned char status, unsigned char data1,
                    unsigned char data2) TVX_NONBLOCKING override;
   void processTavrixMessage(uint32_t message, PROCESS_INFO& info) TVX_NONBLOCKING override;
+  bool processAuxInputBus(audioProcessData* data) TVX_NONBLOCKING override;
 
   float gain() const { return floats[0]; }
 
@@ -75,6 +78,7 @@ class ProbePlugIn : public CPlugIn {
 
   uint32_t framesProcessed = 0;
   int wholeBufferCalls = 0;
+  int auxInputCalls = 0;
   uint32_t lastWholeBufferChannels = 0;
   uint32_t lastFrameInputs = 0, lastFrameOutputs = 0;
   int interfaceChanges[kMaxControls] = {};  // by control ID (= list index)

@@ -1,5 +1,6 @@
 // The render callback: audio and channel counts, meters, several instances per call, whole
 // buffers, MIDI and transport.
+#include <algorithm>
 #include <cmath>
 
 #include "AaxTestHost.h"
@@ -260,4 +261,22 @@ TEST_F(AaxRender, HostWithoutSampleRateTimesIn44100) {
   Buffers buffers(2, 2, 8);
   render(instance, buffers);
   EXPECT_DOUBLE_EQ(2.0, probe().lastHostInfo.dSecondsPosition);
+}
+
+// The AAX binding declares no sidechain and offers no output-only components: a plug-in that
+// asks for either is rendered as any other, and its sidechain hook is never called.
+TEST_F(AaxRender, SidechainAndOutputOnlyFlagsChangeNothing) {
+  ProbeConfig config = ProbeConfig::orvanelShape();
+  config.sidechain = true;
+  config.noAudioInput = true;
+  aaxhost::Instance& instance = make(kStereo, config);
+  EXPECT_EQ(2u, effect->components.size());
+  for (const aaxhost::ComponentRecord& component : effect->components)
+    EXPECT_EQ(1u, std::count_if(component.fields.begin(), component.fields.end(),
+                                [](const aaxhost::FieldDecl& f) { return f.kind == aaxhost::FieldDecl::AudioIn; }));
+  instance.setNormalized("1", 0.02);
+  Buffers buffers(2, 2, 32);
+  render(instance, buffers);
+  EXPECT_FLOAT_EQ(buffers.in[1][9] * 3.0f, buffers.out[1][9]);
+  EXPECT_EQ(0, probe().auxInputCalls);
 }
