@@ -335,6 +335,26 @@ TEST_F(ViewTreeTest, DirtyViewsAreRedrawnThroughIdleOnly) {
   EXPECT_EQ(b->draws, 2);
 }
 
+TEST_F(ViewTreeTest, ViewsBetweenSeparateDirtyAreasAreNotDrawn) {
+  openFrame(100, 20);
+  auto* box = new CViewContainer(CRect(0, 0, 100, 20));
+  auto* left = new FillView(CRect(0, 0, 10, 10), kRedCColor);
+  auto* middle = new FillView(CRect(45, 0, 55, 10), kRedCColor);
+  auto* right = new FillView(CRect(90, 0, 100, 10), kRedCColor);
+  box->addView(left);
+  box->addView(middle);
+  box->addView(right);
+  frame->addView(box);
+  view->update();
+  left->invalid();
+  right->invalid();
+  view->update(); // one pass over the bounding box of two separate areas
+  EXPECT_EQ(left->draws, 2);
+  EXPECT_EQ(right->draws, 2);
+  EXPECT_EQ(middle->draws, 1);
+  EXPECT_EQ(rgbOf(view->pixel(50, 5)), (Rgb{255, 0, 0})); // still shown
+}
+
 TEST_F(ViewTreeTest, DirtyCallAlwaysOnMainThreadInvalidatesAtOnce) {
   openFrame(20, 20);
   auto* a = new FillView(CRect(0, 0, 10, 10), kRedCColor);

@@ -326,11 +326,35 @@ void CFrame::drawInto(cairo_t* cr, const CRect& area) {
   if (!cr)
     return;
   dirtyArea = CRect();
+  // The area may be the bounding box of several separate rectangles: the clip holds them.
+  drawRegion.clear();
+  cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+  if (clip->status == CAIRO_STATUS_SUCCESS) {
+    for (int i = 0; i < clip->num_rectangles; ++i) {
+      const cairo_rectangle_t& r = clip->rectangles[i];
+      CRect rect(r.x, r.y, r.x + r.width, r.y + r.height);
+      if (rect.rectOverlap(area))
+        drawRegion.push_back(rect);
+    }
+  }
+  cairo_rectangle_list_destroy(clip);
+  if (drawRegion.empty())
+    drawRegion.push_back(area);
   remember();
   auto* context = new CDrawContext(cr, CRect(0, 0, size.getWidth(), size.getHeight()));
   drawRect(context, area);
   context->forget();
+  drawRegion.clear();
   forget();
+}
+
+bool CFrame::isInDrawRegion(const CRect& frameRect) const {
+  if (drawRegion.empty())
+    return true;
+  for (const CRect& r : drawRegion)
+    if (r.rectOverlap(frameRect))
+      return true;
+  return false;
 }
 
 cairo_surface_t* CFrame::updateOffscreen() {

@@ -160,6 +160,12 @@ void CViewContainer::drawRect(CDrawContext* context, const CRect& updateRect) {
     childArea.bound(child->getViewSize());
     if (childArea.isEmpty())
       continue;
+    if (CFrame* frame = getFrame()) {
+      CRect inFrame = child->getViewSize();
+      inFrame.offset(context->getOffset().x, context->getOffset().y);
+      if (!frame->isInDrawRegion(inFrame))
+        continue;
+    }
     context->saveGlobalState();
     context->setClipRect(childArea);
     context->setGlobalAlpha(oldAlpha * child->getAlphaValue());

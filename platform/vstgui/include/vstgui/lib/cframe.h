@@ -134,6 +134,9 @@ public:
   cairo_surface_t* updateOffscreen();
   // The area waiting to be drawn (frame coordinates); empty when none.
   const CRect& getDirtyArea() const { return dirtyArea; }
+  // During a draw pass: whether a rect (frame coordinates) touches the area being drawn. Views
+  // outside it are not drawn, so that their draw side effects happen only when they are shown.
+  bool isInDrawRegion(const CRect& frameRect) const;
   // Called by views leaving the tree, so that no stale pointer is kept.
   void onViewRemoved(CView* view);
 
@@ -149,6 +152,7 @@ private:
   CView* focusView = nullptr;
   CView* mouseOverView = nullptr;
   CRect dirtyArea;
+  std::vector<CRect> drawRegion; // the rectangles of the current draw pass
   bool tooltipsEnabled = false;
   bool active = false;
   bool opened = false;
