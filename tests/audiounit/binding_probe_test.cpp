@@ -835,7 +835,7 @@ TEST_P(ProbeBinding, SavedStateRestoresParameters)
 
 TEST_P(ProbeBinding, ExceptionsAtTheEntryBecomeResultCodes)
 {
-    for (auto [kind, code] : {std::pair<int, OSStatus>{1, kAudio_MemFullError}, {2, 42}})
+    for (auto [kind, code] : {std::pair<int, OSStatus>{1, kAudio_MemFullError}, {2, 42}, {3, -10875}, {4, -5}, {5, -1}})
     {
         ProbeEffect::config().nThrowInConstructor = kind;
         AudioUnit unit = nullptr;

@@ -1,5 +1,7 @@
 #include "probe_effect.h"
 
+#include "ComponentBase.h"
+
 #include <cmath>
 #include <new>
 
@@ -39,6 +41,12 @@ ProbeEffect::ProbeEffect()
         throw std::bad_alloc();
     if (cfg.nThrowInConstructor == 2)
         throw 42;
+    if (cfg.nThrowInConstructor == 3)
+        throw CAXException("probe", -10875);
+    if (cfg.nThrowInConstructor == 4)
+        throw static_cast<OSErr>(-5);
+    if (cfg.nThrowInConstructor == 5)
+        throw "text";
 
     CUICtrl gain = makeControl(kCtrlContinuous, 10, "Gain", 0.0f, 2.0f, kDataFloat);
     gain.pUnits = "x";

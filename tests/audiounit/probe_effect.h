@@ -27,7 +27,7 @@ struct ProbeConfig
     bool bWholeBuffers = false;
     bool bSidechain = false;
     float fLatencySamples = 0.0f;
-    int nThrowInConstructor = 0; // 1 std::bad_alloc, 2 the int 42
+    int nThrowInConstructor = 0; // 1 std::bad_alloc, 2 the int 42, 3 CAXException -10875, 4 OSErr -5, 5 a text
 };
 
 class ProbeEffect : public CPlugIn
