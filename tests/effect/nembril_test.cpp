@@ -379,6 +379,25 @@ TEST_F(NembrilTest, DistanceMovesTheListenersAtOnceAndLengthActsAtTheNextStep)
     EXPECT_NEAR(effect->m_fDistance1, 7.798522f, 1e-4);
 }
 
+// A host reset (prepareForPlay again) re-evaluates the current state; it neither moves nor
+// restarts the swing.
+TEST_F(NembrilTest, PrepareAgainKeepsTheSwingWhereItIs)
+{
+    askForView("ZQWaveView");
+    for (int i = 0; i < 3; ++i)
+        tick();
+    const float velocity1 = effect->m_fVelocity1;
+    const float angle1 = effect->m_fAngle1;
+    ASSERT_TRUE(effect->prepareForPlay());
+    EXPECT_EQ(effect->m_fVelocity1, velocity1);
+    EXPECT_EQ(effect->m_fAngle1, angle1);
+    // The coordinates that the fourth step will show.
+    EXPECT_NEAR(effect->m_fMass2X, 119.013138f, kCoordTolerance);
+    EXPECT_NEAR(effect->m_fMass2Y, 178.947845f, kCoordTolerance);
+    tick();
+    EXPECT_EQ(effect->m_fAngle1, angle1 + velocity1);
+}
+
 // Twelve quick "Faster" presses drive the explicit Euler swing past the float range; the swing
 // must come back to its start and the audio must never see a non-finite distance.
 TEST_F(NembrilTest, RunawaySwingReturnsToItsStartAndAudioStaysFinite)
