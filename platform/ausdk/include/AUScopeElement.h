@@ -27,7 +27,7 @@ class AUElement {
   // Parameters 0 to count - 1, each 0.
   void UseIndexedParameters(int numberOfParameters);
   UInt32 GetNumberOfParameters() const { return mParameterCount; }
-  bool HasParameterID(AudioUnitParameterID id) const { return id < mParameterCount; }
+  bool HasParameterID(AudioUnitParameterID id) const TVX_NONBLOCKING { return id < mParameterCount; }
   // Neither notifies anybody. An unknown ID reads 0 and stores nothing.
   AudioUnitParameterValue GetParameter(AudioUnitParameterID id) const TVX_NONBLOCKING;
   void SetParameter(AudioUnitParameterID id, AudioUnitParameterValue value,
@@ -49,9 +49,9 @@ class AUIOElement : public AUElement {
  public:
   explicit AUIOElement(AUBase* audioUnit);
 
-  const CAStreamBasicDescription& GetStreamFormat() const { return mStreamFormat; }
+  const CAStreamBasicDescription& GetStreamFormat() const TVX_NONBLOCKING { return mStreamFormat; }
   virtual OSStatus SetStreamFormat(const CAStreamBasicDescription& format);
-  UInt32 NumberChannels() const { return mStreamFormat.NumberChannels(); }
+  UInt32 NumberChannels() const TVX_NONBLOCKING { return mStreamFormat.NumberChannels(); }
 
   // Makes room for maxFrames frames per channel (not on the render thread).
   void AllocateBuffer(UInt32 maxFrames);
@@ -77,7 +77,7 @@ class AUInputElement : public AUIOElement {
 
   void SetInputCallback(AURenderCallback proc, void* refCon);
   // A render callback is set.
-  bool IsActive() const { return mCallback.inputProc != nullptr; }
+  bool IsActive() const TVX_NONBLOCKING { return mCallback.inputProc != nullptr; }
   // Prepares the element's buffers and calls the host's render callback for them; -10876
   // without a callback.
   OSStatus PullInput(AudioUnitRenderActionFlags& ioActionFlags, const AudioTimeStamp& inTimeStamp,

@@ -3,6 +3,8 @@
 // of stream: 32-bit float, non-interleaved (one buffer per channel).
 #include <CoreAudio/CoreAudioTypes.h>
 
+#include "nonblocking.h"
+
 class CAStreamBasicDescription : public AudioStreamBasicDescription {
  public:
   CAStreamBasicDescription();
@@ -11,7 +13,7 @@ class CAStreamBasicDescription : public AudioStreamBasicDescription {
   CAStreamBasicDescription(double sampleRate, UInt32 channels, bool interleaved = false);
 
   void SetAUCanonical(UInt32 channels, bool interleaved);
-  UInt32 NumberChannels() const { return mChannelsPerFrame; }
+  UInt32 NumberChannels() const TVX_NONBLOCKING { return mChannelsPerFrame; }
   bool IsInterleaved() const { return !(mFormatFlags & kAudioFormatFlagIsNonInterleaved); }
   // The float, non-interleaved layout the base classes render in (any rate and channel count).
   bool IsAUCanonical() const;
