@@ -9,6 +9,9 @@
 #include "AAX_CAtomicQueue.h"
 #include "AAX_CBinaryDisplayDelegate.h"
 #include "AAX_CBinaryTaperDelegate.h"
+#include "AAX_CEffectGUI.h"
+#include "AAX_CEffectParameters.h"
+#include "AAX_IViewContainer.h"
 #include "AAX_CLinearTaperDelegate.h"
 #include "AAX_CNumberDisplayDelegate.h"
 #include "AAX_CParameter.h"
@@ -150,4 +153,76 @@ TEST(AaxMidiUtilities, Classification) {
   }
   EXPECT_TRUE(AAX::IsParameterIDEqual("7", "7"));
   EXPECT_FALSE(AAX::IsParameterIDEqual("7", "07"));
+}
+
+namespace {
+
+// A GUI object that records what its base asks of it.
+class RecordingGUI : public AAX_CEffectGUI {
+ public:
+  AAX_Result ParameterUpdated(AAX_CParamID id) override {
+    updated.push_back(id);
+    return AAX_SUCCESS;
+  }
+  void CreateViewContents() override { ++contents; }
+  void CreateViewContainer() override {
+    ++opened;
+    openedType = GetViewContainerType();
+    openedView = GetViewContainerPtr();
+  }
+  void DeleteViewContainer() override { ++closed; }
+  AAX_IEffectParameters* parameters() const { return GetEffectParameters(); }
+  int32_t type() const { return GetViewContainerType(); }
+
+  std::vector<std::string> updated;
+  int contents = 0, opened = 0, closed = 0;
+  int32_t openedType = -1;
+  void* openedView = nullptr;
+};
+
+class TwoParameters : public AAX_CEffectParameters {
+ protected:
+  AAX_Result EffectInit() override {
+    mParameterManager.AddParameter(new AAX_CParameter<float>("b", "B", 0.0f, AAX_CLinearTaperDelegate<float>(),
+                                                             AAX_CNumberDisplayDelegate<float>(), true));
+    mParameterManager.AddParameter(new AAX_CParameter<float>("a", "A", 0.0f, AAX_CLinearTaperDelegate<float>(),
+                                                             AAX_CNumberDisplayDelegate<float>(), true));
+    return AAX_SUCCESS;
+  }
+};
+
+class NullView : public AAX_IViewContainer {
+ public:
+  int32_t GetType() override { return AAX_eViewContainer_Type_NSView; }
+  void* GetPtr() override { return this; }
+  AAX_Result GetModifiers(uint32_t* m) override { return *m = 0, AAX_SUCCESS; }
+  AAX_Result HandleParameterMouseDown(AAX_CParamID, uint32_t) override { return AAX_ERROR_UNIMPLEMENTED; }
+  AAX_Result HandleParameterMouseDrag(AAX_CParamID, uint32_t) override { return AAX_ERROR_UNIMPLEMENTED; }
+};
+
+}  // namespace
+
+TEST(AaxEffectGUI, OpensReportsEveryParameterAndCloses) {
+  TwoParameters model;
+  model.Initialize(nullptr, nullptr);
+  RecordingGUI gui;
+  ASSERT_EQ(AAX_SUCCESS, gui.Initialize(nullptr, &model));
+  EXPECT_EQ(1, gui.contents);
+  EXPECT_EQ(&model, gui.parameters());
+  EXPECT_EQ(AAX_eViewContainer_Type_NULL, gui.type());
+
+  NullView view;
+  gui.SetViewContainer(&view);
+  EXPECT_EQ(1, gui.opened);
+  EXPECT_EQ(AAX_eViewContainer_Type_NSView, gui.openedType);
+  EXPECT_EQ(&view, gui.openedView);
+  EXPECT_EQ((std::vector<std::string>{"b", "a"}), gui.updated);  // manager order
+
+  gui.SetViewContainer(nullptr);
+  EXPECT_EQ(1, gui.closed);
+  gui.SetViewContainer(nullptr);
+  EXPECT_EQ(1, gui.closed);
+  AAX_Point size{1, 1};
+  EXPECT_EQ(AAX_SUCCESS, gui.GetViewSize(&size));
+  EXPECT_EQ(0.0f, size.horz);
 }

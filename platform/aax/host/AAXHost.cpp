@@ -407,6 +407,22 @@ uint64_t AutomationSink::requestCount(const std::string& identifier) const {
   return i < 0 ? 0 : mCounts[(size_t)i].load(std::memory_order_relaxed);
 }
 
+AAX_Result ViewContainer::GetModifiers(uint32_t* outModifiers) {
+  if (outModifiers == nullptr) return AAX_ERROR_NULL_OBJECT;
+  *outModifiers = modifiers;
+  return AAX_SUCCESS;
+}
+
+AAX_Result ViewContainer::HandleParameterMouseDown(AAX_CParamID inParamID, uint32_t inModifiers) {
+  mouseCalls.push_back({false, inParamID ? inParamID : "", inModifiers});
+  return mouseAnswer;
+}
+
+AAX_Result ViewContainer::HandleParameterMouseDrag(AAX_CParamID inParamID, uint32_t inModifiers) {
+  mouseCalls.push_back({true, inParamID ? inParamID : "", inModifiers});
+  return mouseAnswer;
+}
+
 // ---- Module -----------------------------------------------------------------------------------
 
 namespace {
@@ -524,6 +540,9 @@ std::unique_ptr<Instance> Instance::create(const EffectDescriptor& effect, size_
   for (const FieldDecl& field : component.fields) lastField = std::max(lastField, field.field);
   instance->mFields.assign((size_t)(lastField + 1), nullptr);
 
+  const auto createGUI = effect.procPtrs.find(kAAX_ProcPtrID_Create_EffectGUI);
+  if (createGUI != effect.procPtrs.end())
+    instance->mCreateGUI = reinterpret_cast<AAX_CCreateEffectGUIProc>(createGUI->second);
   auto create = reinterpret_cast<AAX_CCreateEffectParametersProc>(createProc->second);
   instance->mDataModel = create();
   if (instance->mDataModel == nullptr) {
@@ -563,7 +582,19 @@ std::unique_ptr<Instance> Instance::create(const EffectDescriptor& effect, size_
   return instance;
 }
 
-Instance::~Instance() { delete mDataModel; }
+Instance::~Instance() {
+  if (mGUI != nullptr) mGUI->SetViewContainer(nullptr);
+  delete mGUI;
+  delete mDataModel;
+}
+
+AAX_IEffectGUI* Instance::gui() {
+  if (mGUI == nullptr && mCreateGUI != nullptr) {
+    mGUI = mCreateGUI();
+    if (mGUI != nullptr) mGUI->Initialize(&mController, mDataModel);
+  }
+  return mGUI;
+}
 
 std::vector<std::string> Instance::parameterIDs() const {
   std::vector<std::string> ids;
@@ -593,7 +624,10 @@ bool Instance::normalizedFromPlain(const std::string& identifier, double plain, 
 }
 
 void Instance::applyPendingRequests() {
-  for (const auto& request : mAutomation.takePending()) setNormalized(request.first, request.second);
+  for (const auto& request : mAutomation.takePending()) {
+    setNormalized(request.first, request.second);
+    if (mGUI != nullptr) mGUI->ParameterUpdated(request.first.c_str());
+  }
 }
 
 void Instance::setStemFormats(int32_t inputStemFormat, int32_t outputStemFormat) {

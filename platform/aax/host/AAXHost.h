@@ -21,11 +21,13 @@
 #include "AAX_IComponentDescriptor.h"
 #include "AAX_IController.h"
 #include "AAX_IEffectDescriptor.h"
+#include "AAX_IEffectGUI.h"
 #include "AAX_IEffectParameters.h"
 #include "AAX_IHostServices.h"
 #include "AAX_IMIDINode.h"
 #include "AAX_IPropertyMap.h"
 #include "AAX_ITransport.h"
+#include "AAX_IViewContainer.h"
 
 namespace aaxhost {
 
@@ -280,6 +282,28 @@ class AutomationSink : public AAX_IAutomationDelegate {
   std::unique_ptr<std::atomic<uint64_t>[]> mCounts;
 };
 
+// The host's view for a plug-in's GUI: a parent view, the modifier keys held, and the host's
+// answer to mouse hand-offs, which it records.
+class ViewContainer : public AAX_IViewContainer {
+ public:
+  int32_t GetType() override { return type; }
+  void* GetPtr() override { return view; }
+  AAX_Result GetModifiers(uint32_t* outModifiers) override;
+  AAX_Result HandleParameterMouseDown(AAX_CParamID inParamID, uint32_t inModifiers) override;
+  AAX_Result HandleParameterMouseDrag(AAX_CParamID inParamID, uint32_t inModifiers) override;
+
+  int32_t type = AAX_eViewContainer_Type_NSView;
+  void* view = nullptr;
+  uint32_t modifiers = 0;
+  AAX_Result mouseAnswer = AAX_ERROR_UNIMPLEMENTED;  // the plug-in handles the mouse
+  struct MouseCall {
+    bool drag;
+    std::string identifier;
+    uint32_t modifiers;
+  };
+  std::vector<MouseCall> mouseCalls;
+};
+
 // ---- Packages and instances -----------------------------------------------------------------
 
 // A plug-in package: either loaded from a bundle folder or linked into this program.
@@ -338,8 +362,11 @@ class Instance {
   AAX_Result setNormalized(const std::string& identifier, double value);
   // Plain value → normalized through the parameter's taper. False for an unknown identifier.
   bool normalizedFromPlain(const std::string& identifier, double plain, double* normalized);
-  // Applies the plug-in's waiting set requests.
+  // Applies the plug-in's waiting set requests, and reports each to the GUI object.
   void applyPendingRequests();
+  // The instance's GUI object (proc pointer 1), made and initialised on first use; null when the
+  // effect registers none. Owned by the instance; destroyed before the data model.
+  AAX_IEffectGUI* gui();
 
   // Channel counts follow the stem formats; set them before rendering.
   void setStemFormats(int32_t inputStemFormat, int32_t outputStemFormat);
@@ -364,6 +391,8 @@ class Instance {
  private:
   Instance() = default;
   AAX_IEffectParameters* mDataModel = nullptr;
+  AAX_IEffectGUI* mGUI = nullptr;
+  AAX_CCreateEffectGUIProc mCreateGUI = nullptr;
   Controller mController;
   Transport mTransport;
   MidiNode mMidi;
