@@ -175,6 +175,36 @@ TEST_F(Listeners, DisposalDropsPendingDeliveries)
     EXPECT_EQ(AUListenerDispose(l), kAudio_ParamError);
 }
 
+// A listener that disposes itself from its first callback hears nothing more.
+struct SelfDisposing
+{
+    AUEventListenerRef listener = nullptr;
+    int calls = 0;
+};
+
+void disposeOnFirstCall(void* refCon, void*, const AudioUnitEvent*, UInt64, AudioUnitParameterValue)
+{
+    auto* self = static_cast<SelfDisposing*>(refCon);
+    if (self->calls++ == 0)
+        AUListenerDispose(self->listener);
+}
+
+TEST_F(Listeners, ListenerMayDisposeItselfInItsCallback)
+{
+    SelfDisposing self;
+    ASSERT_EQ(AUEventListenerCreate(disposeOnFirstCall, &self, loop, kCFRunLoopDefaultMode, 0.05f, 0.05f, &self.listener),
+              noErr);
+    listen(self.listener, nullptr, kAudioUnitEvent_ParameterValueChange, 0);
+    listen(self.listener, nullptr, kAudioUnitEvent_ParameterValueChange, 1);
+    for (AudioUnitParameterID id : {0u, 1u})
+    {
+        const AudioUnitParameter p = parameter(id);
+        ASSERT_EQ(AUParameterSet(nullptr, nullptr, &p, 0.5f, 0), noErr);
+    }
+    run(100);
+    EXPECT_EQ(self.calls, 1);
+}
+
 TEST_F(Listeners, ZeroIntervalCallsBackAtOnce)
 {
     std::vector<Heard> heard;
