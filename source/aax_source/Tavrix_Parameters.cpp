@@ -570,14 +570,16 @@ void Tavrix_Parameters::ProcessAudio(TavrixAlgorithmStruct* ioRenderInfo,
   if (m_pPlugIn->m_bProcessWholeBuffers) {
     if (pairedChannels > 0) m_pPlugIn->processVSTAudioBuffer(inputs, outputs, pairedChannels, frames);
     if (m_pMidiEventList != nullptr) m_pMidiEventList->clearIncomingMIDIBuffer();
-    if (outputChannels >= 1) peakInto(meter0, outputs[0]);
-    if (outputChannels >= 2) peakInto(meter1, outputs[1]);
+    if (outputs != nullptr && outputChannels >= 1) peakInto(meter0, outputs[0]);
+    if (outputs != nullptr && outputChannels >= 2) peakInto(meter1, outputs[1]);
   } else {
     // At most two channels per frame; outputs beyond what the frame holds are already silent.
     const uint32_t frameOutputs = std::min<uint32_t>(outputChannels, 2);
+    // A missing input buffer reads as silence.
+    const float* in0 = inputs != nullptr ? inputs[0] : nullptr;
+    const float* in1 = inputs != nullptr && inputChannels == 2 ? inputs[1] : nullptr;
     for (int32_t i = 0; i < frames; ++i) {
-      float inFrame[2] = {inputs[0] ? inputs[0][i] : 0.0f,
-                          inputChannels == 2 && inputs[1] ? inputs[1][i] : 0.0f};
+      float inFrame[2] = {in0 != nullptr ? in0[i] : 0.0f, in1 != nullptr ? in1[i] : 0.0f};
       float outFrame[2] = {0.0f, 0.0f};
       ProcessMIDI((uint32_t)i, packets, packetsRemaining, false);
       m_pPlugIn->processAudioFrame(inFrame, outFrame, inputChannels, frameOutputs);

@@ -280,3 +280,22 @@ TEST_F(AaxRender, SidechainAndOutputOnlyFlagsChangeNothing) {
   EXPECT_FLOAT_EQ(buffers.in[1][9] * 3.0f, buffers.out[1][9]);
   EXPECT_EQ(0, probe().auxInputCalls);
 }
+
+// A host that hands no buffer arrays gets no crash: nothing is read or written.
+TEST_F(AaxRender, MissingBufferArrays) {
+  for (bool wholeBuffers : {false, true}) {
+    ProbeConfig config = ProbeConfig::orvanelShape();
+    config.wholeBuffers = wholeBuffers;
+    aaxhost::Instance& instance = make(kStereo, config);
+    Buffers buffers(2, 2, 16);
+    instance.setAudio(nullptr, buffers.outPtr.data(), 16);
+    auto* context = static_cast<void**>(instance.context());
+    context[1] = nullptr;  // no input array
+    aaxhost::Instance* list[] = {&instance};
+    ASSERT_TRUE(aaxhost::renderInstances(list, 1));
+    for (const auto& channel : buffers.out)
+      for (float v : channel) EXPECT_EQ(0.0f, v);
+    context[2] = nullptr;  // no output array either
+    ASSERT_TRUE(aaxhost::renderInstances(list, 1));
+  }
+}
