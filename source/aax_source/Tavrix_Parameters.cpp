@@ -206,8 +206,8 @@ AAX_Result Tavrix_Parameters::EffectInit() {
       AAX_CBinaryDisplayDelegate<bool>("bypass", "on"), true);
   bypass->SetNumberOfSteps(2);
   bypass->SetType(AAX_eParameterType_Discrete);
-  mParameterManager.AddParameter(bypass);
-  AddSynchronizedParameter(*bypass);
+  // The manager deletes a parameter it refuses (an identifier it already holds).
+  if (mParameterManager.AddParameter(bypass)) AddSynchronizedParameter(*bypass);
 
   if (m_pPlugIn != nullptr) {
     m_pPlugIn->initialize();
@@ -232,12 +232,13 @@ AAX_Result Tavrix_Parameters::EffectInit() {
             AAX_CUnitDisplayDelegateDecorator<float>(AAX_CNumberDisplayDelegate<float, 2>(), ""), true);
         parameter->SetNumberOfSteps(128);
         parameter->SetType(AAX_eParameterType_Continuous);
-        mParameterManager.AddParameter(parameter);
-        AddSynchronizedParameter(*parameter);
+        if (mParameterManager.AddParameter(parameter)) AddSynchronizedParameter(*parameter);
       }
     }
   }
 
+  // A second initialisation replaces the list the plug-in was given.
+  delete m_pMidiEventList;
   m_pMidiEventList = new AAXMIDIEventList(this);
   if (m_pPlugIn != nullptr) {
     PROCESS_INFO info;
@@ -316,8 +317,7 @@ void Tavrix_Parameters::AddControlParameter(int inListIndex) {
   } else {
     return;
   }
-  mParameterManager.AddParameter(parameter);
-  if (synchronized) AddSynchronizedParameter(*parameter);
+  if (mParameterManager.AddParameter(parameter) && synchronized) AddSynchronizedParameter(*parameter);
 }
 
 // ---- Main thread: the hand-over -------------------------------------------------------------

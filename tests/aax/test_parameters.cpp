@@ -68,6 +68,17 @@ TEST_F(AaxParameters, DeclaresTenParametersInManagerOrder) {
   EXPECT_EQ(48000, probe().m_nSampleRateHz);
 }
 
+TEST_F(AaxParameters, SecondInitialisationKeepsTheParameters) {
+  aaxhost::Instance& instance = make(kStereo);
+  EXPECT_EQ(AAX_SUCCESS, instance.dataModel()->Initialize(&instance.controller(), &instance.automation()));
+  EXPECT_EQ(10u, instance.parameterIDs().size());
+  EXPECT_EQ(0u, reports().count());
+  instance.setNormalized("1", 0.5);
+  Buffers buffers(2, 2, 8);
+  render(instance, buffers);
+  EXPECT_FLOAT_EQ(75.0f, probe().floats[0]);
+}
+
 TEST_F(AaxParameters, SwitchShowsOffAndOnAndIntegersTruncate) {
   aaxhost::Instance& instance = make(kStereo);
   AAX_IParameter* boost = nullptr;
