@@ -19,8 +19,8 @@ namespace {
 
 const char* kUsage =
     "usage: tvx-host info BUNDLE\n"
-    "       tvx-host render BUNDLE [--preset N] [--set ID=VALUE]... [--rate HZ] [--block N]\n"
-    "                              [--channels 1|2] [--in IN.wav] OUT.wav\n"
+    "       tvx-host render BUNDLE [--preset N] [--set ID=VALUE]... [--bypass] [--rate HZ]\n"
+    "                              [--block N] [--channels 1|2] [--in IN.wav] OUT.wav\n"
     "\n"
     "BUNDLE is a deliverable folder: NAME.component (Audio Unit) or NAME.aaxplugin (AAX).\n"
     "info    prints the channel configurations, every parameter (id, name, unit, minimum,\n"
@@ -28,6 +28,7 @@ const char* kUsage =
     "render  renders IN.wav (or a two-second test signal) through the plug-in in blocks of N\n"
     "        frames (default 512) and writes OUT.wav as 32-bit float with the input's length,\n"
     "        then prints the meters. --set takes a parameter's id or name and a plain value;\n"
+    "        --bypass turns the plug-in's bypass on;\n"
     "        --rate sets the test signal's rate (default 48000; with --in it must match the\n"
     "        file); --channels sets the output channel count (default: the input's).\n";
 
@@ -174,6 +175,7 @@ bool writeOutput(const std::string& path, const std::vector<std::vector<float>>&
 int runRender(const std::vector<std::string>& args) {
   std::string bundlePath, inPath, outPath;
   long preset = -1, block = 512, channels = 0;
+  bool bypass = false;
   double rate = 0;
   std::vector<std::pair<std::string, double>> sets;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -194,6 +196,8 @@ int runRender(const std::vector<std::string>& args) {
       if (eq == std::string::npos || eq == 0 || !parseNumber(v.substr(eq + 1), x))
         return fail("--set needs ID=VALUE with a finite number", 2);
       sets.emplace_back(v.substr(0, eq), x);
+    } else if (a == "--bypass") {
+      bypass = true;
     } else if (a == "--rate") {
       if (!value(v) || !parseNumber(v, rate) || rate < 1000 || rate > 768000)
         return fail("--rate needs a sample rate between 1000 and 768000", 2);
@@ -244,6 +248,8 @@ int runRender(const std::vector<std::string>& args) {
   for (const auto& [name, x] : sets)
     if (!driver->setParameter(name, x, error))
       return fail(error);
+  if (bypass && !driver->setBypass(true, error))
+    return fail(error);
   if (!driver->prepare(signalRate, static_cast<int>(block), inChannels, outChannels, error))
     return fail(error);
 
