@@ -346,6 +346,49 @@ TEST_P(ProbeBinding, RenderWithoutInputConnectionFails)
     EXPECT_EQ(u->render({}, out, 8), kAudioUnitErr_NoConnection);
 }
 
+OSStatus leaveNoData(void*, AudioUnitRenderActionFlags*, const AudioTimeStamp*, UInt32, UInt32, AudioBufferList* io)
+{
+    io->mBuffers[0].mData = nullptr;
+    return noErr;
+}
+OSStatus shortBuffer(void*, AudioUnitRenderActionFlags*, const AudioTimeStamp*, UInt32, UInt32, AudioBufferList* io)
+{
+    io->mBuffers[0].mDataByteSize = 4;
+    return noErr;
+}
+OSStatus failing(void*, AudioUnitRenderActionFlags*, const AudioTimeStamp*, UInt32, UInt32, AudioBufferList*)
+{
+    return -1234;
+}
+
+TEST_P(ProbeBinding, BrokenInputCallbacksFailTheRender)
+{
+    for (AURenderCallback proc : {leaveNoData, shortBuffer, failing})
+    {
+        auto u = openMono();
+        AURenderCallbackStruct cb{proc, nullptr};
+        ASSERT_EQ(AudioUnitSetProperty(u->unit, kAudioUnitProperty_SetRenderCallback, kAudioUnitScope_Input, 0, &cb,
+                                       sizeof(cb)),
+                  noErr);
+        TestUnit::Channels out;
+        EXPECT_EQ(u->render({}, out, 16), proc == failing ? -1234 : kAudio_ParamError);
+        EXPECT_EQ(probe().frameCount, 0u);
+        EXPECT_EQ(out[0][0], -777.0f);
+    }
+    // A sidechain that cannot be pulled leaves the call without sidechain.
+    ProbeEffect::config().bSidechain = true;
+    auto u = open();
+    AURenderCallbackStruct cb{leaveNoData, nullptr};
+    ASSERT_EQ(AudioUnitSetProperty(u->unit, kAudioUnitProperty_SetRenderCallback, kAudioUnitScope_Input, 1, &cb,
+                                   sizeof(cb)),
+              noErr);
+    ASSERT_EQ(u->configure(kRate, 1, 1), noErr);
+    TestUnit::Channels out;
+    ASSERT_EQ(u->render(ramp(1, 16), out, 16), noErr);
+    EXPECT_EQ(probe().frameCount, 16u);
+    EXPECT_EQ(probe().auxCount, 0);
+}
+
 TEST_P(ProbeBinding, WholeBuffersGetTwoChannelPointers)
 {
     ProbeEffect::config().bWholeBuffers = true;

@@ -78,8 +78,9 @@ class AUInputElement : public AUIOElement {
   void SetInputCallback(AURenderCallback proc, void* refCon);
   // A render callback is set.
   bool IsActive() const TVX_NONBLOCKING { return mCallback.inputProc != nullptr; }
-  // Prepares the element's buffers and calls the host's render callback for them; -10876
-  // without a callback.
+  // Prepares the element's buffers and calls the host's render callback for them: the
+  // callback's error, -10876 without a callback, -50 when the callback leaves a buffer without
+  // data or too small for the frames.
   OSStatus PullInput(AudioUnitRenderActionFlags& ioActionFlags, const AudioTimeStamp& inTimeStamp,
                      AudioUnitElement inElement, UInt32 inNumberFrames) TVX_NONBLOCKING;
 

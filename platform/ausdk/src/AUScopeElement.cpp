@@ -109,8 +109,17 @@ OSStatus AUInputElement::PullInput(AudioUnitRenderActionFlags& ioActionFlags,
   if (!mCallback.inputProc)
     return kAudioUnitErr_NoConnection;
   AudioBufferList& list = PrepareBuffer(inNumberFrames);
-  return mCallback.inputProc(mCallback.inputProcRefCon, &ioActionFlags, &inTimeStamp, inElement,
-                             inNumberFrames, &list);
+  const OSStatus err = mCallback.inputProc(mCallback.inputProcRefCon, &ioActionFlags, &inTimeStamp,
+                                           inElement, inNumberFrames, &list);
+  if (err != noErr)
+    return err;
+  // A callback may hand over buffers of its own; they must hold the frames asked for.
+  if (list.mNumberBuffers != NumberChannels())
+    return kAudio_ParamError;
+  for (UInt32 c = 0; c < list.mNumberBuffers; ++c)
+    if (!list.mBuffers[c].mData || list.mBuffers[c].mDataByteSize < inNumberFrames * sizeof(float))
+      return kAudio_ParamError;
+  return noErr;
 }
 
 /* ---- AUScope ------------------------------------------------------------------------- */
