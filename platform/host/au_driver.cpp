@@ -184,7 +184,7 @@ class AudioUnitDriver : public PluginDriver {
     OSStatus err =
         AudioUnitSetProperty(mUnit, kAudioUnitProperty_BypassEffect, kAudioUnitScope_Global, 0, &v, sizeof(v));
     if (err != noErr) {
-      error = statusText("bypass", err);
+      error = "this Audio Unit does not take bypass (" + std::to_string(err) + ")";
       return false;
     }
     return true;

@@ -203,6 +203,7 @@ TEST_F(HostCli, BadInputGivesOneLineAndNoFile)
         "render " + bundle + " --set Wet=nan '" + outFile + "'",
         "render " + bundle + " --preset 12 '" + outFile + "'",
         "render " + bundle + " --block 0 '" + outFile + "'",
+        "render " + bundle + " --bypass '" + outFile + "'", // the binding takes no bypass
         "render " + bundle + " --channels 3 '" + outFile + "'",
         "render " + bundle + " --in '" + path("missing.wav") + "' '" + outFile + "'",
         "render " + bundle + " --in '" + path("junk.wav") + "' '" + outFile + "'",
