@@ -45,27 +45,27 @@ ProbeConfig ProbeConfig::floats(int n) {
 
 ProbePlugIn::ProbePlugIn(const ProbeConfig& probeConfig) : config(probeConfig) {
   int index = 0;
-  for (const ProbeControl& spec : config.controls) {
+  for (const ProbeControl& wanted : config.controls) {
     if (index >= kMaxControls) break;
     CUICtrl control;
-    control.uCtrlType = spec.ctrlType;
+    control.uCtrlType = wanted.ctrlType;
     control.uControlID = (uint32_t)index;
-    control.uDataType = spec.dataType;
-    control.fDisplayMin = spec.min;
-    control.fDisplayMax = spec.max;
-    control.pName = spec.name.c_str();
-    control.pUnits = spec.units.c_str();
-    control.pEnumList = spec.enumList.c_str();
-    control.bLogTaper = spec.logTaper;
-    control.bVoltOctaveTaper = spec.voltOctaveTaper;
+    control.uDataType = wanted.dataType;
+    control.fDisplayMin = wanted.min;
+    control.fDisplayMax = wanted.max;
+    control.pName = wanted.name.c_str();
+    control.pUnits = wanted.units.c_str();
+    control.pEnumList = wanted.enumList.c_str();
+    control.bLogTaper = wanted.logTaper;
+    control.bVoltOctaveTaper = wanted.voltOctaveTaper;
     control.nListIndex = index;
-    switch (spec.dataType) {
-      case kDataInt: ints[index] = (int32_t)spec.value; control.pIntVariable = &ints[index]; break;
-      case kDataFloat: floats[index] = spec.value; control.pFloatVariable = &floats[index]; break;
-      case kDataUINT: uints[index] = (uint32_t)spec.value; control.pUINTVariable = &uints[index]; break;
+    switch (wanted.dataType) {
+      case kDataInt: ints[index] = (int32_t)wanted.value; control.pIntVariable = &ints[index]; break;
+      case kDataFloat: floats[index] = wanted.value; control.pFloatVariable = &floats[index]; break;
+      case kDataUINT: uints[index] = (uint32_t)wanted.value; control.pUINTVariable = &uints[index]; break;
       default: break;
     }
-    if (spec.ctrlType == kCtrlMeter) control.pMeterVariable = &meters[index];
+    if (wanted.ctrlType == kCtrlMeter) control.pMeterVariable = &meters[index];
     m_UIControlList.append(control);
     ++index;
   }
