@@ -2,6 +2,7 @@
 // parameters, value strings, presets and channel configurations, and renders that equal the
 // effect's own frames, sample for sample.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -215,6 +216,20 @@ TEST_P(Deliverable, RefusesBypassAndTooManyFrames)
     TestUnit::Channels out;
     EXPECT_EQ(u->render(music(2, 257), out, 257), kAudioUnitErr_TooManyFramesToProcess);
     EXPECT_EQ(out[1][256], -777.0f);
+}
+
+TEST(DeliverableLibrary, ExportsOnlyTheTwoEntryPoints)
+{
+    ASSERT_NE(bundleComponent(), nullptr); // loads the library
+    const std::string path = std::string(ORVANEL_AU_BUNDLE) + "/Contents/MacOS/Orvanel_AU.so";
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_NE(dlsym(handle, "Tavrix2AUFilterEntry"), nullptr);
+    EXPECT_NE(dlsym(handle, "Tavrix2AUFilterFactory"), nullptr);
+    // The base classes and the effect stay inside.
+    for (const char* hidden : {"_ZN6AUBase8DoRenderERjRK14AudioTimeStampjjR15AudioBufferList", "_ZN8CNembrilC1Ev"})
+        EXPECT_EQ(dlsym(handle, hidden), nullptr) << hidden;
+    dlclose(handle);
 }
 
 } // namespace
