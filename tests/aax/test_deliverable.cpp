@@ -1,5 +1,6 @@
 // The Orvanel.aaxplugin deliverable, loaded from its bundle as a host loads it, and compared with
 // the Audio Unit deliverable through the stand-in host's drivers.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -175,4 +176,15 @@ TEST(OrvanelDeliverables, AaxDriverRefusesWhatItCannotDo) {
   float* out[2] = {nullptr, nullptr};
   EXPECT_FALSE(driver->render(in, out, 0, error));
   EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 1}, {2, 2}}), driver->channelConfigurations());
+}
+
+// Only the entry points leave the package: the binding, the framework and the SDK stay inside.
+TEST_F(OrvanelAax, ExportsOnlyTheEntryPoints) {
+  void* handle = dlopen((kAaxBundle + "/Contents/MacOS/Orvanel.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(nullptr, handle);
+  for (const char* name : {"AAX_Startup", "AAX_Describe", "AAX_Shutdown"}) EXPECT_NE(nullptr, dlsym(handle, name)) << name;
+  for (const char* name : {"_Z21GetEffectDescriptionsP15AAX_ICollection", "_Z19Tavrix_CreatePlugInv",
+                           "_ZN17Tavrix_Parameters6CreateEv", "_ZN17AAX_CHostServices3SetEP17AAX_IHostServices"})
+    EXPECT_EQ(nullptr, dlsym(handle, name)) << name;
+  dlclose(handle);
 }
