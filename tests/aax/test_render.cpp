@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AAX_CEffectGUI.h"
 #include "AaxTestHost.h"
 
 using AaxRender = AaxHostTest;
@@ -298,4 +299,42 @@ TEST_F(AaxRender, MissingBufferArrays) {
     context[2] = nullptr;  // no output array either
     ASSERT_TRUE(aaxhost::renderInstances(list, 1));
   }
+}
+
+namespace {
+
+// A GUI object that records the parameter reports the host sends it.
+class ReportedGUI : public AAX_CEffectGUI {
+ public:
+  static AAX_IEffectGUI* Create() { return new ReportedGUI(); }
+  AAX_Result ParameterUpdated(AAX_CParamID id) override {
+    updated.push_back(id);
+    return AAX_SUCCESS;
+  }
+  void CreateViewContainer() override {}
+  void DeleteViewContainer() override {}
+  std::vector<std::string> updated;
+};
+
+}  // namespace
+
+// The host answers the meter write-backs on its main thread and tells the GUI object.
+TEST_F(AaxRender, AnsweredMeterRequestsReachTheGuiObject) {
+  collection.effects[0].second->procPtrs[kAAX_ProcPtrID_Create_EffectGUI] = (void*)&ReportedGUI::Create;
+  ProbeConfig config = ProbeConfig::orvanelShape();
+  config.meterOutput = 0.75f;
+  aaxhost::Instance& instance = make(kStereo, config);
+  auto* gui = static_cast<ReportedGUI*>(instance.gui());
+  ASSERT_NE(nullptr, gui);
+  aaxhost::ViewContainer view;
+  gui->SetViewContainer(&view);
+  EXPECT_EQ(instance.parameterIDs(), gui->updated);
+  gui->updated.clear();
+  Buffers buffers(2, 2, 16);
+  render(instance, buffers);
+  instance.applyPendingRequests();
+  EXPECT_EQ((std::vector<std::string>{"6", "7"}), gui->updated);
+  double value = 0;
+  instance.dataModel()->GetParameterNormalizedValue("7", &value);
+  EXPECT_DOUBLE_EQ(0.75, value);
 }
