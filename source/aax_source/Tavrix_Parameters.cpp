@@ -20,6 +20,7 @@
 #include "AAX_IMIDINode.h"
 #include "AAX_ITransport.h"
 #include "AAX_MIDIUtilities.h"
+#include "denormals.h"
 #include "plugin.h"
 
 namespace {
@@ -410,6 +411,7 @@ void Tavrix_Parameters::DeleteUsedParameterChanges() {
 // ---- Render thread ----------------------------------------------------------------------------
 
 void Tavrix_Parameters::StaticRenderAudio(TavrixAlgorithmStruct* const inInstancesBegin[], const void* inInstancesEnd) {
+  CScopedFlushDenormals flushDenormals;
   const auto end = static_cast<TavrixAlgorithmStruct* const*>(inInstancesEnd);
   for (TavrixAlgorithmStruct* const* walk = inInstancesBegin; walk < end; ++walk) {
     TavrixAlgorithmStruct* context = *walk;

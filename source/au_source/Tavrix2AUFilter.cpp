@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "denormals.h"
+
 // The effect this component creates. A test build names another effect with
 // TVX_AU_EFFECT_HEADER and TVX_AU_EFFECT_CLASS.
 #ifdef TVX_AU_EFFECT_HEADER
@@ -668,6 +670,7 @@ OSStatus Tavrix2AUFilter::ProcessBufferLists(AudioUnitRenderActionFlags&, const 
     if (!m_pPlugIn)
         return noErr;
 
+    CScopedFlushDenormals flushDenormals;
     updateTVXParameters();
     updateHostInfo();
 

@@ -163,6 +163,34 @@ TEST(OrvanelDeliverables, AaxAndAudioUnitAgreeSampleForSample) {
   }
 }
 
+// A decaying tail in the denormal range renders as silence through both deliverables (their render
+// calls flush denormals), and normal input right after it is untouched by that.
+TEST(OrvanelDeliverables, DenormalTailRendersAsSilence) {
+  const int frames = 256;
+  std::vector<float> tail((size_t)frames);
+  for (int i = 0; i < frames; ++i) tail[(size_t)i] = 1e-39f * std::pow(0.99f, (float)i) * (i % 2 ? -1.0f : 1.0f);
+  ASSERT_LT(std::fabs(tail[0]), 1.17549435e-38f);  // below the smallest normal float
+  const std::string bundles[2] = {kAuBundle, kAaxBundle};
+  for (int d = 0; d < 2; ++d) {
+    SCOPED_TRACE(bundles[d]);
+    std::string error;
+    auto driver = d == 0 ? tvxhost::openAudioUnitBundle(bundles[d], error) : tvxhost::openAaxBundle(bundles[d], error);
+    ASSERT_NE(nullptr, driver) << error;
+    ASSERT_TRUE(driver->setParameter("Dry", 1.0, error)) << error;
+    ASSERT_TRUE(driver->prepare(48000, frames, 1, 1, error)) << error;
+    std::vector<float> out((size_t)frames, 7.0f);
+    const float* inPtr[1] = {tail.data()};
+    float* outPtr[1] = {out.data()};
+    ASSERT_TRUE(driver->render(inPtr, outPtr, frames, error)) << error;
+    for (float v : out) ASSERT_EQ(0.0f, v);
+
+    const std::vector<float> half((size_t)frames, 0.5f);
+    const float* halfPtr[1] = {half.data()};
+    ASSERT_TRUE(driver->render(halfPtr, outPtr, frames, error)) << error;
+    EXPECT_GT(out[(size_t)frames - 1], 0.3f);
+  }
+}
+
 TEST(OrvanelDeliverables, AaxDriverRefusesWhatItCannotDo) {
   std::string error;
   EXPECT_EQ(nullptr, tvxhost::openAaxBundle("/nonexistent/Orvanel.aaxplugin", error));

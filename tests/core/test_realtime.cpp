@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "denormals.h"
 #include "recording_plugin.h"
 
 namespace
@@ -82,4 +83,32 @@ TEST(RealTime, PerFramePathsDoNotBlock)
     EXPECT_TRUE(std::isfinite(p.m_fFloat));
     EXPECT_EQ(p.m_HostInfo.dBPM, 120.0);
     EXPECT_EQ(publish.pOutParameters, p.m_pParameterExchangeTable);
+}
+
+namespace
+{
+// Out of line, as the effect's hooks are for a binding, so that the compiler cannot move the
+// arithmetic across the change of mode.
+[[gnu::noinline]] float product(float a, float b) TVX_NONBLOCKING
+{
+    return a * b;
+}
+
+float productInFlushScope(float a, float b) TVX_NONBLOCKING
+{
+    CScopedFlushDenormals flush;
+    return product(a, b);
+}
+} // namespace
+
+TEST(DenormalScope, FlushesInsideAndRestoresTheCallersMode)
+{
+    volatile float tiny = 1e-20f;
+    volatile float small = 1e-20f;
+    const float outside = product(tiny, small);
+    ASSERT_GT(outside, 0.0f) << "denormals are already flushed before the scope";
+    EXPECT_EQ(productInFlushScope(tiny, small), 0.0f);
+    EXPECT_EQ(productInFlushScope(1e-40f, 1.0f), 0.0f);   // denormal input reads as 0
+    EXPECT_EQ(productInFlushScope(0.5f, 0.25f), 0.125f);   // normal values untouched
+    EXPECT_EQ(product(tiny, small), outside);               // mode restored after the scope
 }
