@@ -552,8 +552,8 @@ OSStatus Tavrix2AUFilter::HandleControlChange(UInt8 inChannel, UInt8 inControlle
 OSStatus Tavrix2AUFilter::HandleMidiEvent(UInt8 inStatus, UInt8 inChannel, UInt8 inData1, UInt8 inData2,
                                           UInt32 inStartFrame)
 {
-    // An event the base refuses (-10867 before Initialize) is not queued either.
-    if (m_pMidiEventList && m_pPlugIn && m_pPlugIn->m_bReceiveAllMIDI && IsInitialized())
+    // Queued whatever the base dispatch answers (also -10867 before Initialize).
+    if (m_pMidiEventList && m_pPlugIn && m_pPlugIn->m_bReceiveAllMIDI)
         queueEvent(inStatus, inChannel, inData1, inData2, inStartFrame);
     return AUMIDIBase::HandleMidiEvent(inStatus, inChannel, inData1, inData2, inStartFrame);
 }
@@ -646,7 +646,8 @@ void Tavrix2AUFilter::updateHostInfo()
     info.bTransportStateChanged = bChanged;
     info.bIsPlaying = bPlaying;
     info.uSamplePosition = samplePositionOf(dSample);
-    info.dSecondsPosition = static_cast<double>(info.uSamplePosition) /
+    // Seconds from the host's own sample (fractions and pre-roll kept); a non-finite one gives 0.
+    info.dSecondsPosition = (std::isfinite(dSample) ? dSample : 0.0) /
                             GetIOElement(kAudioUnitScope_Output, 0)->GetStreamFormat().mSampleRate;
 }
 

@@ -530,7 +530,9 @@ TEST_P(ProbeBinding, HostCallbacksFillTheHostInformation)
     {
         double sample;
         uint64_t position;
-    } rows[] = {{4410.0, 4410}, {4410.7, 4410}, {-5.0, 0}, {NAN, 0}, {-INFINITY, 0}, {1e30, UINT64_MAX}};
+        double seconds; // from the host's sample itself
+    } rows[] = {{4410.0, 4410, 4410.0 / kRate},  {4410.7, 4410, 4410.7 / kRate},   {-5.0, 0, -5.0 / kRate},
+                {NAN, 0, 0.0},                   {-INFINITY, 0, 0.0},              {1e30, UINT64_MAX, 1e30 / kRate}};
     for (const Row& r : rows)
     {
         SCOPED_TRACE(r.sample);
@@ -542,7 +544,7 @@ TEST_P(ProbeBinding, HostCallbacksFillTheHostInformation)
         ASSERT_EQ(u->render(ramp(1, 4), out, 4), noErr);
         const HOST_INFO& h = probe().firstHostInfo;
         EXPECT_EQ(h.uSamplePosition, r.position);
-        EXPECT_DOUBLE_EQ(h.dSecondsPosition, static_cast<double>(r.position) / kRate);
+        EXPECT_DOUBLE_EQ(h.dSecondsPosition, r.seconds);
         EXPECT_EQ(h.dBPM, 120.0);
         EXPECT_EQ(h.dCurrentBeat, 8.0);
         EXPECT_EQ(h.uDeltaSampleOffsetToNextBeat, 100u);
@@ -565,7 +567,6 @@ TEST_P(ProbeBinding, MidiWaitsForItsFrameInQueueOrder)
 {
     ProbeEffect::config().bReceiveAllMIDI = true;
     auto u = open();
-    EXPECT_EQ(u->midi(0x90, 60, 100, 7), kAudioUnitErr_Uninitialized);
     ASSERT_EQ(u->configure(kRate, 1, 1), noErr);
     ASSERT_EQ(u->midi(0x91, 60, 100, 7), noErr);
     ASSERT_EQ(u->midi(0x91, 62, 90, 3), noErr);
@@ -588,6 +589,16 @@ TEST_P(ProbeBinding, MidiWaitsForItsFrameInQueueOrder)
     EXPECT_EQ(probe().midi[2].data1, 62);
     EXPECT_EQ(probe().midi[3].frame, 16u + 3u);
     EXPECT_EQ(probe().offeredMidiList->getEventCount(), 0u);
+
+    // Before Initialize the base refuses the message, but the raw copy for a plug-in that takes
+    // all MIDI is queued first all the same; without all MIDI nothing is queued.
+    for (bool allMidi : {true, false})
+    {
+        ProbeEffect::config().bReceiveAllMIDI = allMidi;
+        auto fresh = open();
+        EXPECT_EQ(fresh->midi(0x90, 60, 100, 7), kAudioUnitErr_Uninitialized);
+        EXPECT_EQ(probe().offeredMidiList->getEventCount(), allMidi ? 1u : 0u);
+    }
 }
 
 TEST_P(ProbeBinding, MidiMessagesAndTheirCodes)
