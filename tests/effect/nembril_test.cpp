@@ -1,6 +1,8 @@
 // The effect: its controls and settings, the swing simulation, the distortion and the GUI
 // messages. Expected swing and distortion values were worked out independently of the effect
-// (a separate float program of the same formulas, checked against a hand calculation).
+// (a separate float program of the same formulas, checked against a hand calculation). They are
+// compared exactly: a step done in double where float is meant (or the other way round) moves
+// some of them by an ulp.
 
 #include <gtest/gtest.h>
 
@@ -35,9 +37,6 @@ constexpr float kConstructedDistance1 = 8.36697578f;
 constexpr float kConstructedDistance2 = 31.9756908f;
 constexpr float kStartAcceleration1 = -0.000685014005f;
 constexpr float kStartAcceleration2 = 0.000471384294f;
-
-constexpr float kCoordTolerance = 1e-4f;
-constexpr float kDistanceTolerance = 2e-6f;
 
 int gEditorA;
 int gEditorB;
@@ -103,16 +102,16 @@ protected:
 
     void expectMasses(float m1x, float m1y, float m2x, float m2y)
     {
-        EXPECT_NEAR(effect->m_fMass1X, m1x, kCoordTolerance);
-        EXPECT_NEAR(effect->m_fMass1Y, m1y, kCoordTolerance);
-        EXPECT_NEAR(effect->m_fMass2X, m2x, kCoordTolerance);
-        EXPECT_NEAR(effect->m_fMass2Y, m2y, kCoordTolerance);
+        EXPECT_EQ(effect->m_fMass1X, m1x);
+        EXPECT_EQ(effect->m_fMass1Y, m1y);
+        EXPECT_EQ(effect->m_fMass2X, m2x);
+        EXPECT_EQ(effect->m_fMass2Y, m2y);
     }
 
     void expectDistances(float d1, float d2)
     {
-        EXPECT_NEAR(effect->m_fDistance1, d1, kDistanceTolerance);
-        EXPECT_NEAR(effect->m_fDistance2, d2, kDistanceTolerance * 5);
+        EXPECT_EQ(effect->m_fDistance1, d1);
+        EXPECT_EQ(effect->m_fDistance2, d2);
     }
 
     std::unique_ptr<CNembril> effect;
@@ -283,11 +282,11 @@ TEST(NembrilStart, ConstructionEvaluatesTheStartStateWithTheConstructorsListener
     EXPECT_EQ(effect.m_fListener2X, -200.0f);
     EXPECT_EQ(effect.m_fAngle1, 0.785398f);
     EXPECT_EQ(effect.m_fAngle2, 0.34906578f);
-    EXPECT_NEAR(effect.m_fArm1Factor, 0.6f, 1e-7);
-    EXPECT_NEAR(effect.m_fAcceleration1, kStartAcceleration1, 1e-9);
-    EXPECT_NEAR(effect.m_fAcceleration2, kStartAcceleration2, 1e-9);
-    EXPECT_NEAR(effect.m_fDistance1, kConstructedDistance1, kDistanceTolerance);
-    EXPECT_NEAR(effect.m_fDistance2, kConstructedDistance2, kDistanceTolerance * 5);
+    EXPECT_EQ(effect.m_fArm1Factor, 0.6f);
+    EXPECT_EQ(effect.m_fAcceleration1, kStartAcceleration1);
+    EXPECT_EQ(effect.m_fAcceleration2, kStartAcceleration2);
+    EXPECT_EQ(effect.m_fDistance1, kConstructedDistance1);
+    EXPECT_EQ(effect.m_fDistance2, kConstructedDistance2);
     EXPECT_EQ(effect.m_fVelocity1, 0.0f);
     EXPECT_EQ(effect.m_pSwingView, nullptr);
 }
@@ -298,7 +297,7 @@ TEST_F(NembrilTest, PreparedEffectDistortsWithTheStartDistancesWithoutAnEditor)
     EXPECT_EQ(effect->m_fListener2X, -175.0f);
     expectMasses(kFirstMass1X, kFirstMass1Y, kFirstMass2X, kFirstMass2Y);
     expectDistances(kFirstDistance1, kFirstDistance2);
-    EXPECT_NEAR(process(0.5f), 0.618848801f, 1e-6);
+    EXPECT_EQ(process(0.5f), 0.618848801f);
 }
 
 TEST_F(NembrilTest, FirstThreeStepsFromTheDefaultState)
@@ -339,13 +338,22 @@ TEST_F(NembrilTest, FasterThenSlowerScalesMotionByNearlyOne)
                             effect->m_fAcceleration2};
     ASSERT_NE(before[0], 0.0f);
 
+    // Each product is taken in double and then stored: a float product differs in the last bit
+    // for some of these.
+    const float faster[] = {-0x1.229cdap-9f, 0x1.901db6p-10f, -0x1.22ad6cp-10f, 0x1.905b98p-11f};
+    const float slower[] = {-0x1.673282p-10f, 0x1.ee8b2p-11f, -0x1.6746fep-11f, 0x1.eed79cp-12f};
     effect->userInterfaceChange(50);
-    EXPECT_NEAR(effect->m_fVelocity1 / before[0], 1.618f, 1e-6);
+    const float afterFaster[] = {effect->m_fVelocity1, effect->m_fVelocity2, effect->m_fAcceleration1,
+                                 effect->m_fAcceleration2};
     effect->userInterfaceChange(51);
     const float after[] = {effect->m_fVelocity1, effect->m_fVelocity2, effect->m_fAcceleration1,
                            effect->m_fAcceleration2};
     for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(afterFaster[i], faster[i]) << i;
+        EXPECT_EQ(after[i], slower[i]) << i;
         EXPECT_NEAR(after[i] / before[i], 0.999924, 3e-7) << i;
+    }
 }
 
 TEST_F(NembrilTest, FasterAtRestLeavesTheSwingAtRest)
@@ -392,8 +400,8 @@ TEST_F(NembrilTest, PrepareAgainKeepsTheSwingWhereItIs)
     EXPECT_EQ(effect->m_fVelocity1, velocity1);
     EXPECT_EQ(effect->m_fAngle1, angle1);
     // The coordinates that the fourth step will show.
-    EXPECT_NEAR(effect->m_fMass2X, 119.013138f, kCoordTolerance);
-    EXPECT_NEAR(effect->m_fMass2Y, 178.947845f, kCoordTolerance);
+    EXPECT_EQ(effect->m_fMass2X, 119.013138f);
+    EXPECT_EQ(effect->m_fMass2Y, 178.947845f);
     tick();
     EXPECT_EQ(effect->m_fAngle1, angle1 + velocity1);
 }
@@ -465,13 +473,20 @@ TEST_F(NembrilTest, DistortionAtTheStartDistances)
         {1, 0, -1.0f, 0.824559569f}, {0, 1, 1.0f, 0.5f}, // dry only: x / (|x| + 1)
         {0, 1, -1.0f, -0.5f},        {0, 1, 0.5f, 1.0f / 3.0f},
         {1, 1, 0.5f, 0.679859757f},  {1, 1, -0.5f, 0.451914728f},
+        // Each of these moves by an ulp when one operation has the wrong precision: the bracket
+        // or the product with wet in float, dry * x in double, y not narrowed before the limit,
+        // or d / 5 in double.
+        {1, 1, 0.7f, 0x1.99975p-1f},
+        {1.3f, 1.9f, -0.3f, 0x1.27f038p-4f},
+        {2, 0.7f, -0.3f, 0x1.c2e328p-2f},
+        {0.7f, 0.3f, -0.5f, 0x1.bfcddap-2f},
     };
     for (const DistortionCase& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "wet " << c.wet << " dry " << c.dry << " x " << c.x);
         effect->setParameterValue(2u, c.wet);
         effect->setParameterValue(3u, c.dry);
-        EXPECT_NEAR(process(c.x), c.expected, 1e-7);
+        EXPECT_EQ(process(c.x), c.expected);
     }
 }
 
