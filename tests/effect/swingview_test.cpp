@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "GUIViewAttributes.h"
 #include "Nembril.h"
@@ -186,6 +187,94 @@ TEST_F(SwingViewTest, CircleDiameterFollowsTheDistance)
     ASSERT_GE(column.first, 0);
     EXPECT_NEAR(column.first + 2.5, 100.0, 1.5) << "the top touches the listener point";
     EXPECT_NEAR((column.first + column.second) / 2.0, 140.05, 1.5);
+}
+
+// What the view asks of the context, exactly: the shapes, their bounds, style, colours and width.
+class RecordingContext : public CDrawContext
+{
+public:
+    struct Shape
+    {
+        bool ellipse;
+        CRect bounds;
+        CDrawStyle style;
+        CColor frame, fill;
+        CCoord width;
+    };
+
+    explicit RecordingContext(cairo_t* cr) : CDrawContext(cr, CRect(0, 0, 700, 700)) {}
+
+    void drawRect(const CRect& rect, CDrawStyle style) override { record(false, rect, style); }
+    void drawEllipse(const CRect& bounds, CDrawStyle style) override { record(true, bounds, style); }
+
+    std::vector<Shape> shapes;
+
+private:
+    void record(bool ellipse, const CRect& r, CDrawStyle style)
+    {
+        shapes.push_back(Shape{ellipse, r, style, getFrameColor(), getFillColor(), getLineWidth()});
+    }
+};
+
+bool sameColor(const CColor& a, const CColor& b)
+{
+    return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
+}
+
+// The box, then each circle: a distance d gives a circle d * 2.67 across (30 gives 80.1), centred
+// horizontally on its listener point and hanging below it, in the parent's coordinates with the
+// pivot at (width / 2, 300).
+TEST(SwingViewShapes, BoxAndCirclesAsDrawn)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+    cairo_t* cr = cairo_create(surface);
+    const struct
+    {
+        CRect rect;
+        float listenerX, listenerY, distance;
+        CRect circle; // of listener 1
+    } cases[] = {
+        {CRect(0, 0, 600, 600), 0, -200, 30, CRect(259.95, 100, 340.05, 180.1)},
+        {CRect(50, 40, 650, 690), 20, 10, 30, CRect(279.95, 310, 360.05, 390.1)},
+        {CRect(0, 0, 400, 600), -175, 200, 5.98194647f, CRect(17.0141, 500, 32.9859, 515.9718)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.circle.left);
+        auto* view = new CWaveFormView(c.rect);
+        view->setCoordinates(0, 100, 0, 100, c.listenerX, c.listenerY, 0, 0, c.distance, 10);
+        auto* context = new RecordingContext(cr);
+        view->draw(context);
+
+        ASSERT_EQ(context->shapes.size(), 3u);
+        const RecordingContext::Shape& box = context->shapes[0];
+        EXPECT_FALSE(box.ellipse);
+        EXPECT_EQ(box.bounds, c.rect);
+        EXPECT_EQ(box.style, kDrawFilledAndStroked);
+        EXPECT_TRUE(sameColor(box.fill, CColor(200, 200, 200, 255)));
+        EXPECT_TRUE(sameColor(box.frame, CColor(0, 0, 0, 255)));
+        EXPECT_EQ(box.width, 5);
+
+        const double pivotX = c.rect.getWidth() / 2;
+        const CRect circle2(pivotX - 13.35, 300, pivotX + 13.35, 326.7); // listener 2 at (0, 0)
+        const CRect* expected[] = {&c.circle, &circle2};
+        for (int i = 0; i < 2; ++i)
+        {
+            const RecordingContext::Shape& circle = context->shapes[1 + i];
+            EXPECT_TRUE(circle.ellipse);
+            EXPECT_NEAR(circle.bounds.left, expected[i]->left, 1e-3) << i;
+            EXPECT_NEAR(circle.bounds.top, expected[i]->top, 1e-3) << i;
+            EXPECT_NEAR(circle.bounds.right, expected[i]->right, 1e-3) << i;
+            EXPECT_NEAR(circle.bounds.bottom, expected[i]->bottom, 1e-3) << i;
+            EXPECT_EQ(circle.style, kDrawStroked);
+            EXPECT_TRUE(sameColor(circle.frame, CColor(0, 0, 255, 200)));
+            EXPECT_EQ(circle.width, 5);
+        }
+        context->forget();
+        view->forget();
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
 }
 
 TEST_F(SwingViewTest, FreshViewDrawsAPlainBox)
