@@ -440,6 +440,60 @@ TEST_F(NembrilTest, RunawaySwingReturnsToItsStartAndAudioStaysFinite)
     EXPECT_TRUE(std::isfinite(effect->m_fVelocity1));
 }
 
+// A state that leaves the finite numbers goes back to the start at rest, with the accelerations
+// of the start; the audio keeps the last finite distances. A state that the step itself makes
+// good again (the accelerations are recomputed first) is left alone.
+TEST_F(NembrilTest, NonFiniteSwingStateIsRestoredAndAudioKeepsTheLastFiniteDistances)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    // The fourth step of the default swing: its distances, and its velocity after the update.
+    const float kFourthDistance1 = 0x1.7ecf5cp+2f;
+    const float kFourthDistance2 = 0x1.d7a018p+4f;
+    const float kFourthVelocity1 = -0x1.678286p-9f;
+    const struct
+    {
+        float CNembril::*member;
+        float value;
+        bool restored;
+        float distance1, distance2; // kept for the audio
+    } cases[] = {
+        // No finite coordinates: the third step's distances stay.
+        {&CNembril::m_fAngle1, inf, true, kThirdDistance1, kThirdDistance2},
+        {&CNembril::m_fAngle2, std::nanf(""), true, kThirdDistance1, kThirdDistance2},
+        // Finite coordinates, then an infinite update: that step's distances stay.
+        {&CNembril::m_fVelocity1, 3e38f, true, kFourthDistance1, kFourthDistance2},
+        {&CNembril::m_fVelocity2, -inf, true, kFourthDistance1, kFourthDistance2},
+        // Overwritten by the step's first operation: an ordinary fourth step.
+        {&CNembril::m_fAcceleration1, inf, false, kFourthDistance1, kFourthDistance2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.value << (c.restored ? " restored" : ""));
+        SetUp();
+        askForView("ZQWaveView");
+        for (int i = 0; i < 3; ++i)
+            tick();
+        effect.get()->*c.member = c.value;
+        tick();
+        expectDistances(c.distance1, c.distance2);
+        EXPECT_EQ(process(0.5f), CNembril::distort(0.5f, c.distance1 / 5.0f, c.distance2 / 5.0f, 1, 0));
+        if (c.restored)
+        {
+            EXPECT_EQ(effect->m_fAngle1, 0.785398f);
+            EXPECT_EQ(effect->m_fAngle2, 0.34906578f);
+            EXPECT_EQ(effect->m_fVelocity1, 0.0f);
+            EXPECT_EQ(effect->m_fVelocity2, 0.0f);
+            EXPECT_EQ(effect->m_fAcceleration1, kStartAcceleration1);
+            EXPECT_EQ(effect->m_fAcceleration2, kStartAcceleration2);
+            expectMasses(kFirstMass1X, kFirstMass1Y, kFirstMass2X, kFirstMass2Y);
+        }
+        else
+        {
+            EXPECT_EQ(effect->m_fVelocity1, kFourthVelocity1);
+        }
+    }
+}
+
 TEST_F(NembrilTest, UpperArmOfNoLengthKeepsTheSwingFinite)
 {
     askForView("ZQWaveView");
