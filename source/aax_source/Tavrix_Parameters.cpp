@@ -108,8 +108,8 @@ void SParamValList::Append(std::vector<TParamValPair*>& ioOther) {
   AAX_ASSERT(sCap >= mSize + (int64_t)inOther.size());
   for (TParamValPair*& pair : ioOther) {
     if (pair == nullptr || Contains(pair->first)) continue;
-    if (!Add(pair)) break;
-    pair = nullptr;
+    // Each pair that does not fit is reported by Add and stays in the snapshot.
+    if (Add(pair)) pair = nullptr;
   }
 }
 

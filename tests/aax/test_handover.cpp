@@ -120,7 +120,8 @@ TEST_F(AaxHandOver, MoreThanFortyParametersAreReported) {
   Buffers buffers(2, 2, 8);
   render(instance, buffers);
   EXPECT_EQ(1u, reports().countOf("sCap >= mSize + (int64_t)inOther.size()"));
-  EXPECT_EQ(1u, reports().countOf("sCap > mSize"));
+  // Add reports each of the five pairs that do not fit.
+  EXPECT_EQ(5u, reports().countOf("sCap > mSize"));
   int applied = 0;
   for (int p = 0; p < 45; ++p) applied += probe().interfaceChanges[p];
   EXPECT_EQ(40, applied);
