@@ -82,11 +82,13 @@ AAX_Result GetTavrixPlugInDescription(AAX_IEffectDescriptor& outDescriptor) {
   outDescriptor.AddCategory(AAX_ePlugInCategory_Effect);
 
   // One component descriptor describes both stems in turn; the effect copies each.
-  compDesc->Clear();
+  err = compDesc->Clear();
+  AAX_ASSERT(err == AAX_SUCCESS);
   DescribeAlgComponent(AAX_eStemFormat_Mono, *compDesc);
   err = outDescriptor.AddComponent(compDesc);
   AAX_ASSERT(err == AAX_SUCCESS);
-  compDesc->Clear();
+  err = compDesc->Clear();
+  AAX_ASSERT(err == AAX_SUCCESS);
   DescribeAlgComponent(AAX_eStemFormat_Stereo, *compDesc);
   err = outDescriptor.AddComponent(compDesc);
   AAX_ASSERT(err == AAX_SUCCESS);

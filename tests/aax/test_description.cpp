@@ -99,6 +99,7 @@ TEST(AaxDescription, FailurePaths) {
       {"no effect descriptor", [](Collection& c) { c.failNewDescriptor = true; }, AAX_ERROR_NULL_OBJECT, 0, "", 0},
       {"no component descriptor", [](Collection& c) { c.failNewComponentDescriptor = true; }, AAX_ERROR_NULL_OBJECT, 0, "", 0},
       {"components refused", [](Collection& c) { c.addComponentResult = -1; }, AAX_SUCCESS, 1, kErr, 2},
+      {"clearing refused", [](Collection& c) { c.clearComponentResult = -1; }, AAX_SUCCESS, 1, kErr, 2},
       {"proc pointer refused", [](Collection& c) { c.addProcPtrResult = -1; }, AAX_SUCCESS, 1, kErr, 1},
       {"no meter property map", [](Collection& c) { c.failEffectPropertyMaps = true; }, AAX_SUCCESS, 1, "meterProperties", 2},
       {"no component property map", [](Collection& c) { c.failComponentPropertyMaps = true; }, AAX_SUCCESS, 1, "properties", 2},

@@ -74,7 +74,7 @@ const FieldDecl* ComponentRecord::findField(FieldDecl::Kind kind) const {
 
 AAX_Result ComponentDescriptor::Clear() {
   record = ComponentRecord();
-  return AAX_SUCCESS;
+  return clearResult;
 }
 
 AAX_IPropertyMap* ComponentDescriptor::NewPropertyMap() {
@@ -171,6 +171,7 @@ AAX_IComponentDescriptor* EffectDescriptor::NewComponentDescriptor() {
   if (failNewComponentDescriptor) return nullptr;
   mComponentDescriptors.push_back(std::make_unique<ComponentDescriptor>());
   mComponentDescriptors.back()->failNewPropertyMap = failComponentPropertyMaps;
+  mComponentDescriptors.back()->clearResult = clearComponentResult;
   return mComponentDescriptors.back().get();
 }
 
@@ -225,6 +226,7 @@ AAX_IEffectDescriptor* Collection::NewDescriptor() {
   descriptor->failNewComponentDescriptor = failNewComponentDescriptor;
   descriptor->failNewPropertyMap = failEffectPropertyMaps;
   descriptor->failComponentPropertyMaps = failComponentPropertyMaps;
+  descriptor->clearComponentResult = clearComponentResult;
   descriptor->addComponentResult = addComponentResult;
   descriptor->addProcPtrResult = addProcPtrResult;
   mDescriptors.push_back(std::move(descriptor));

@@ -118,7 +118,9 @@ class ComponentDescriptor : public AAX_IComponentDescriptor {
   AAX_Result AddMeters(AAX_CFieldIndex inFieldIndex, const AAX_CTypeID* inMeterIDs, uint32_t inMeterCount) override;
 
   ComponentRecord record;
-  bool failNewPropertyMap = false;  // failure injection
+  // Failure injection.
+  bool failNewPropertyMap = false;
+  AAX_Result clearResult = AAX_SUCCESS;  // Clear still empties the record
   // Every map made, in order (also those no callback was registered with).
   const std::vector<std::unique_ptr<PropertyMap>>& propertyMaps() const { return mMaps; }
 
@@ -153,6 +155,7 @@ class EffectDescriptor : public AAX_IEffectDescriptor {
   bool failNewComponentDescriptor = false;
   bool failNewPropertyMap = false;
   bool failComponentPropertyMaps = false;
+  AAX_Result clearComponentResult = AAX_SUCCESS;
   AAX_Result addComponentResult = AAX_SUCCESS;
   AAX_Result addProcPtrResult = AAX_SUCCESS;
 
@@ -182,6 +185,7 @@ class Collection : public AAX_ICollection {
   bool failNewComponentDescriptor = false;
   bool failEffectPropertyMaps = false;
   bool failComponentPropertyMaps = false;
+  AAX_Result clearComponentResult = AAX_SUCCESS;
   AAX_Result addComponentResult = AAX_SUCCESS;
   AAX_Result addProcPtrResult = AAX_SUCCESS;
 
