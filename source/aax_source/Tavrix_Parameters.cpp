@@ -573,7 +573,7 @@ void Tavrix_Parameters::ProcessAudio(TavrixAlgorithmStruct* ioRenderInfo,
     if (pairedChannels > 0) m_pPlugIn->processVSTAudioBuffer(inputs, outputs, pairedChannels, frames);
     if (m_pMidiEventList != nullptr) m_pMidiEventList->clearIncomingMIDIBuffer();
     if (outputs != nullptr && outputChannels >= 1) peakInto(meter0, outputs[0]);
-    if (outputs != nullptr && outputChannels >= 2) peakInto(meter1, outputs[1]);
+    if (outputs != nullptr && outputChannels == 2) peakInto(meter1, outputs[1]);
   } else {
     // At most two channels per frame; outputs beyond what the frame holds are already silent.
     const uint32_t frameOutputs = std::min<uint32_t>(outputChannels, 2);

@@ -149,6 +149,14 @@ TEST_F(AaxRender, WholeBuffers) {
   EXPECT_EQ(1, probe().hostInfoCount);
   ASSERT_NE(nullptr, probe().midiList);
   EXPECT_EQ(0u, probe().midiList->getEventCount());
+
+  // The second meter takes whole buffers only from a stereo output.
+  instance.setStemFormats(AAX_eStemFormat_Stereo, AAX_eStemFormat_LCR);
+  Buffers lcr(2, 3, 64);
+  render(instance, lcr);
+  EXPECT_FLOAT_EQ(lcr.in[1][5] * 3.0f, lcr.out[1][5]);
+  EXPECT_FLOAT_EQ(Peak(lcr.out[0]), instance.meterTap(0));
+  EXPECT_EQ(0.0f, instance.meterTap(1));
 }
 
 // Each packet reaches its hook at the frame of its offset.
