@@ -78,16 +78,26 @@ TEST_P(Deliverable, NineParametersWithTheirNamesRangesAndDefaults)
         EXPECT_EQ(info.flags, 0xC8800000u);
         EXPECT_EQ(u->get(id), rows[id].def);
     }
-    CFArrayRef array = nullptr;
-    size = sizeof(array);
-    ASSERT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_ParameterValueStrings, kAudioUnitScope_Global, 4, &array,
-                                   &size),
-              noErr);
-    EXPECT_EQ(strings(array), (std::vector<std::string>{"SWITCH_OFF", "SWITCH_ON"}));
-    CFRelease(array);
-    EXPECT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_ParameterValueStrings, kAudioUnitScope_Global, 7, &array,
-                                   &size),
-              kAudioUnitErr_InvalidParameter);
+    // Every control answers its enumeration list as written, whatever its data type; the joystick
+    // axes have no control.
+    const std::vector<std::string> sel = {"SEL1", "SEL2", "SEL3"};
+    const std::vector<std::string> valueStrings[] = {sel, sel, sel, sel, {"SWITCH_OFF", "SWITCH_ON"}, {""}, {""}};
+    for (AudioUnitParameterID id = 0; id < 9; ++id)
+    {
+        SCOPED_TRACE(id);
+        CFArrayRef array = nullptr;
+        size = sizeof(array);
+        const OSStatus err = AudioUnitGetProperty(u->unit, kAudioUnitProperty_ParameterValueStrings,
+                                                  kAudioUnitScope_Global, id, &array, &size);
+        if (id >= 7)
+        {
+            EXPECT_EQ(err, kAudioUnitErr_InvalidParameter);
+            continue;
+        }
+        ASSERT_EQ(err, noErr);
+        EXPECT_EQ(strings(array), valueStrings[id]);
+        CFRelease(array);
+    }
 }
 
 TEST_P(Deliverable, PresetsAndChannelConfigurations)
