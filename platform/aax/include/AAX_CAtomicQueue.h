@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "AAX_IContainer.h"
+#include "nonblocking.h"
 
 template <typename T, size_t S>
 class AAX_CAtomicQueue {
@@ -26,7 +27,7 @@ class AAX_CAtomicQueue {
 
   // Success, or eStatus_Overflow when S items are held, or eStatus_Unsupported for null (nothing
   // is queued then).
-  AAX_IContainer::EStatus Push(T* inElem) {
+  AAX_IContainer::EStatus Push(T* inElem) TVX_NONBLOCKING {
     if (inElem == nullptr) return AAX_IContainer::eStatus_Unsupported;
     uint64_t pos = mPushPos.load(std::memory_order_relaxed);
     for (;;) {
@@ -50,7 +51,7 @@ class AAX_CAtomicQueue {
   }
 
   // The oldest item, removed; null when empty.
-  T* Pop() {
+  T* Pop() TVX_NONBLOCKING {
     const uint64_t pos = mPopPos.load(std::memory_order_relaxed);
     Cell& cell = mCells[pos % S];
     if (cell.mSequence.load(std::memory_order_acquire) != pos + 1) return nullptr;
@@ -62,7 +63,7 @@ class AAX_CAtomicQueue {
   }
 
   // The oldest item, left in place; null when empty.
-  T* Peek() const {
+  T* Peek() const TVX_NONBLOCKING {
     const uint64_t pos = mPopPos.load(std::memory_order_relaxed);
     const Cell& cell = mCells[pos % S];
     if (cell.mSequence.load(std::memory_order_acquire) != pos + 1) return nullptr;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "AAX_IParameter.h"
+#include "nonblocking.h"
 
 // Owns a data model's parameters in the order they were added.
 class AAX_CParameterManager {
@@ -18,9 +19,9 @@ class AAX_CParameterManager {
   bool AddParameter(AAX_IParameter* parameter);
   void RemoveAllParameters();
   // Null when not found. Allocates nothing, so it serves the render thread.
-  AAX_IParameter* GetParameterByID(AAX_CParamID identifier) const;
+  AAX_IParameter* GetParameterByID(AAX_CParamID identifier) const TVX_NONBLOCKING;
   AAX_IParameter* GetParameter(int32_t index) const;
-  int32_t GetParameterIndex(AAX_CParamID identifier) const;
+  int32_t GetParameterIndex(AAX_CParamID identifier) const TVX_NONBLOCKING;
   int32_t NumParameters() const { return (int32_t)mParameters.size(); }
 
  private:

@@ -17,7 +17,7 @@ bool AAX_CParameterManager::AddParameter(AAX_IParameter* parameter) {
 
 void AAX_CParameterManager::RemoveAllParameters() { mParameters.clear(); }
 
-AAX_IParameter* AAX_CParameterManager::GetParameterByID(AAX_CParamID identifier) const {
+AAX_IParameter* AAX_CParameterManager::GetParameterByID(AAX_CParamID identifier) const TVX_NONBLOCKING {
   const int32_t index = GetParameterIndex(identifier);
   return index < 0 ? nullptr : mParameters[(size_t)index].get();
 }
@@ -27,7 +27,7 @@ AAX_IParameter* AAX_CParameterManager::GetParameter(int32_t index) const {
   return mParameters[(size_t)index].get();
 }
 
-int32_t AAX_CParameterManager::GetParameterIndex(AAX_CParamID identifier) const {
+int32_t AAX_CParameterManager::GetParameterIndex(AAX_CParamID identifier) const TVX_NONBLOCKING {
   if (identifier == nullptr) return -1;
   for (size_t i = 0; i < mParameters.size(); ++i)
     if (AAX::IsParameterIDEqual(mParameters[i]->Identifier(), identifier)) return (int32_t)i;
