@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,6 +123,39 @@ TEST_F(OrvanelAax, RendersTheDistortion) {
   EXPECT_EQ(in, out);
   EXPECT_EQ(0.0f, instance->meterTap(0));
   instance->dataModel()->TimerWakeup();
+}
+
+// Hostile host values and samples, mono and stereo, for empty, single-frame and the largest
+// blocks: every output is finite and within [-1, 1].
+TEST_F(OrvanelAax, HostileValuesAndSamplesGiveBoundedOutput) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const float fnan = std::numeric_limits<float>::quiet_NaN(), finf = std::numeric_limits<float>::infinity();
+  const float samples[] = {0.0f, fnan, finf, -finf, 1e20f, -1e20f, 0.5f, -1.0f};
+  for (size_t component : {size_t(0), size_t(1)})
+    for (double value : {nan, 1e30, -1e30}) {
+      SCOPED_TRACE(std::to_string(component) + " " + std::to_string(value));
+      std::string error;
+      std::unique_ptr<aaxhost::Instance> hostile = aaxhost::Instance::create(*effect, component, {}, error);
+      ASSERT_NE(nullptr, hostile) << error;
+      for (const char* id : {"1", "2", "3", "4", "5", "8", "9"}) hostile->setNormalized(id, value);
+      const int channels = hostile->outputChannels();
+      for (int frames : {0, 1, 1024}) {
+        std::vector<std::vector<float>> in((size_t)channels), out((size_t)channels);
+        std::vector<const float*> inPtr;
+        std::vector<float*> outPtr;
+        for (int c = 0; c < channels; ++c) {
+          for (int i = 0; i < frames; ++i) in[(size_t)c].push_back(samples[(size_t)(i + c) % 8]);
+          out[(size_t)c].assign((size_t)frames, 7.0f);
+          inPtr.push_back(in[(size_t)c].data());
+          outPtr.push_back(out[(size_t)c].data());
+        }
+        hostile->setAudio(inPtr.data(), outPtr.data(), frames);
+        aaxhost::Instance* list[] = {hostile.get()};
+        ASSERT_TRUE(aaxhost::renderInstances(list, 1));
+        for (const auto& channel : out)
+          for (float v : channel) ASSERT_TRUE(std::isfinite(v) && std::fabs(v) <= 1.0f) << frames << " " << v;
+      }
+    }
 }
 
 // The same input and settings through both deliverables give the same samples.
