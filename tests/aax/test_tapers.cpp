@@ -37,6 +37,20 @@ TEST(AaxLogTaper, RoundTripsAcrossTheRange) {
     EXPECT_NEAR(n, log.RealToNormalized(log.NormalizedToReal(n)), 1e-4) << n;
 }
 
+// The curves to the bit: the log taper takes log10 of the single-precision value and pow for the
+// way back; the volt/octave taper goes back through the shared fastlog2.
+TEST(AaxTapers, FormulasUseTheStatedFunctionsAndPrecision) {
+  const AAX_CTvxLogTaperDelegate<float, 1000> log(0.0f, 150.0f);
+  const AAX_CVoltOctaveTaperDelegate<float, 1000> vo(20.0f, 20480.0f);
+  for (double n : {0.003, 0.1, 0.3, 0.7, 0.999}) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(1.0 + 0.4166666666666667 * (double)log10f((float)n), log.calcLogPluginValue((float)n));
+    EXPECT_EQ(std::pow(10.0, (n - 1.0) / 0.4166666666666667), log.calcLogParameter(n));
+    const float v = (float)(20.0 + n * 20460.0);
+    EXPECT_EQ((double)(fastlog2(v / 20.0f) / fastlog2(20480.0f / 20.0f)), vo.RealToNormalized(v));
+  }
+}
+
 TEST(AaxVoltOctaveTaper, RoundTripsAndEndpoints) {
   const AAX_CVoltOctaveTaperDelegate<float, 1000> vo(20.0f, 20480.0f);
   EXPECT_NEAR(20.0f, vo.NormalizedToReal(0.0), 0.01f);
