@@ -182,23 +182,28 @@ void AUBase::FillInParameterName(AudioUnitParameterInfo& ioInfo, CFStringRef inN
 OSStatus AUBase::GetPresets(CFArrayRef*) const { return kAudioUnitErr_InvalidProperty; }
 OSStatus AUBase::NewFactoryPresetSet(const AUPreset&) { return kAudioUnitErr_InvalidPropertyValue; }
 
+namespace {
+// The current preset holds a reference to its name; the new name is retained first in case
+// both are the same string.
+void ReplacePreset(AUPreset& ioCurrent, const AUPreset& inPreset) {
+  CFRetain(inPreset.presetName);
+  if (ioCurrent.presetName)
+    CFRelease(ioCurrent.presetName);
+  ioCurrent = inPreset;
+}
+}  // namespace
+
 OSStatus AUBase::NewCustomPresetSet(const AUPreset& inNewCustomPreset) {
   if (!inNewCustomPreset.presetName)
     return kAudioUnitErr_InvalidPropertyValue;
-  CFRetain(inNewCustomPreset.presetName);
-  if (mCurrentPreset.presetName)
-    CFRelease(mCurrentPreset.presetName);
-  mCurrentPreset = inNewCustomPreset;
+  ReplacePreset(mCurrentPreset, inNewCustomPreset);
   return noErr;
 }
 
 bool AUBase::SetAFactoryPresetAsCurrent(const AUPreset& inPreset) {
   if (inPreset.presetNumber < 0 || !inPreset.presetName)
     return false;
-  CFRetain(inPreset.presetName);
-  if (mCurrentPreset.presetName)
-    CFRelease(mCurrentPreset.presetName);
-  mCurrentPreset = inPreset;
+  ReplacePreset(mCurrentPreset, inPreset);
   return true;
 }
 
