@@ -207,9 +207,16 @@ Tavrix2AUFilter::Tavrix2AUFilter(AudioUnit component)
     }
 
     if (m_pPlugIn->m_bCustomVSTGUIEnabled)
+    {
+        m_uPublishedCount = static_cast<uint32_t>(m_Controls.size());
         Globals()->UseIndexedParameters(nCount + 2);
+    }
     else
-        Globals()->UseIndexedParameters(m_pPlugIn->getControlCountMinimum());
+    {
+        const int nMinimum = m_pPlugIn->getControlCountMinimum();
+        m_uPublishedCount = nMinimum > 0 ? static_cast<uint32_t>(nMinimum) : 0;
+        Globals()->UseIndexedParameters(nMinimum);
+    }
 
     setMeterMap();
     initAUParameters();
@@ -245,15 +252,6 @@ Tavrix2AUFilter::~Tavrix2AUFilter()
     for (CFStringRef s : m_UnitNames)
         if (s)
             CFRelease(s);
-}
-
-uint32_t Tavrix2AUFilter::publishedControlCount() const
-{
-    if (!m_pPlugIn)
-        return 0;
-    const int n = m_pPlugIn->m_bCustomVSTGUIEnabled ? m_pPlugIn->getControlCount()
-                                                      : m_pPlugIn->getControlCountMinimum();
-    return n > 0 ? static_cast<uint32_t>(n) : 0;
 }
 
 void Tavrix2AUFilter::initAUParameters()

@@ -151,7 +151,7 @@ public:
 
 private:
     // Number of controls published as parameters (without the joystick axes).
-    uint32_t publishedControlCount() const;
+    uint32_t publishedControlCount() const { return m_uPublishedCount; }
     // Sample rate, latency and prepareForPlay (Initialize and Reset).
     void preparePlugIn();
     void queueEvent(uint32_t uMessage, uint32_t uChannel, uint32_t uData1, uint32_t uData2,
@@ -160,6 +160,8 @@ private:
     // Control records by list index (null where the list has none); the list does not change
     // after initialize, so the render loop reads this instead of walking the list.
     std::vector<CUICtrl*> m_Controls;
+    // Counted once with m_Controls; the render loop reads it on every call.
+    uint32_t m_uPublishedCount = 0;
     // Parameter names and unit names handed to hosts, which do not release them.
     std::vector<CFStringRef> m_ParameterNames;
     std::vector<CFStringRef> m_UnitNames;
