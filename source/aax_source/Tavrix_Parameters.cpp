@@ -597,7 +597,8 @@ void Tavrix_Parameters::ProcessAudio(TavrixAlgorithmStruct* ioRenderInfo,
 }
 
 void Tavrix_Parameters::UpdatePluginParameters(const TParamValPair* const* inValues, int32_t inNumValues) {
-  if (m_pPlugIn == nullptr || inValues == nullptr) return;
+  // Most calls bring no values: the control count walks the plug-in's list, so it is not taken.
+  if (m_pPlugIn == nullptr || inValues == nullptr || inNumValues <= 0) return;
   const int64_t n = m_pPlugIn->getControlCount();
   for (int32_t v = 0; v < inNumValues; ++v) {
     const TParamValPair* pair = inValues[v];
