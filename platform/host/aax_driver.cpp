@@ -170,10 +170,8 @@ class AaxDriver : public PluginDriver {
       error = "the data model failed to initialise (" + std::to_string(mInstance->initializeResult()) + ")";
       return false;
     }
-    mTaps.assign(mInstance->component().findField(aaxhost::FieldDecl::Meters)
-                     ? mInstance->component().findField(aaxhost::FieldDecl::Meters)->meterIDs.size()
-                     : 0,
-                 0.0f);
+    const aaxhost::FieldDecl* meters = mInstance->component().findField(aaxhost::FieldDecl::Meters);
+    mTaps.assign(meters ? meters->meterIDs.size() : 0, 0.0f);
     return true;
   }
 
