@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev libcairo2-dev libsndfile1-dev fonts-dejavu-core
-  clang-22 libclang-rt-22-dev
+  clang-22 libclang-rt-22-dev clang-format
 )
 
 missing=()

@@ -17,6 +17,9 @@ configure_and_build() {
   cmake --build "$dir" -j "$jobs"
 }
 
+echo "== formatting"
+git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run -Werror
+
 echo "== plain build"
 configure_and_build build/plain -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir build/plain --output-on-failure -j "$jobs"

@@ -29,8 +29,8 @@ struct Source
     size_t offset = 0;
 };
 
-OSStatus provide(void* refCon, AudioUnitRenderActionFlags*, const AudioTimeStamp*, UInt32, UInt32 frames,
-                 AudioBufferList* io)
+OSStatus provide(void* refCon, AudioUnitRenderActionFlags*, const AudioTimeStamp*, UInt32,
+                 UInt32 frames, AudioBufferList* io)
 {
     auto* s = static_cast<Source*>(refCon);
     std::memcpy(io->mBuffers[0].mData, s->left.data() + s->offset, frames * sizeof(float));
@@ -40,11 +40,13 @@ OSStatus provide(void* refCon, AudioUnitRenderActionFlags*, const AudioTimeStamp
 
 AudioComponent deliverable()
 {
-    static AudioComponent comp = [] {
+    static AudioComponent comp = []
+    {
         CFBundleRef bundle = TvxCFBundleRegister(ORVANEL_AU_BUNDLE, nullptr);
         if (!bundle || !CFBundleLoadExecutable(bundle))
             return AudioComponent(nullptr);
-        const AudioComponentDescription desc = {kAudioUnitType_MusicEffect, 0x4F72766C, 0x54767855, 0, 0};
+        const AudioComponentDescription desc = {kAudioUnitType_MusicEffect, 0x4F72766C, 0x54767855,
+                                                0, 0};
         return TvxAudioComponentRegister(
             &desc, CFSTR("Orvanel"), 0x10000,
             reinterpret_cast<AudioComponentFactoryFunction>(
@@ -57,7 +59,8 @@ AudioComponent deliverable()
 void BM_AudioUnitStereo(benchmark::State& state)
 {
     const UInt32 block = static_cast<UInt32>(state.range(0));
-    const std::vector<float> interleaved = tvxbench::makeStereoSignal(tvxbench::Signal::kMusic, kSignalFrames);
+    const std::vector<float> interleaved =
+        tvxbench::makeStereoSignal(tvxbench::Signal::kMusic, kSignalFrames);
     Source source;
     source.left.resize(kSignalFrames);
     source.right.resize(kSignalFrames);
@@ -75,10 +78,13 @@ void BM_AudioUnitStereo(benchmark::State& state)
     }
     AudioStreamBasicDescription f;
     FillOutASBDForLPCM(f, kRate, 2, 32, 32, true, false, true);
-    AudioUnitSetProperty(unit, kAudioUnitProperty_StreamFormat, kAudioUnitScope_Input, 0, &f, sizeof(f));
-    AudioUnitSetProperty(unit, kAudioUnitProperty_StreamFormat, kAudioUnitScope_Output, 0, &f, sizeof(f));
+    AudioUnitSetProperty(unit, kAudioUnitProperty_StreamFormat, kAudioUnitScope_Input, 0, &f,
+                         sizeof(f));
+    AudioUnitSetProperty(unit, kAudioUnitProperty_StreamFormat, kAudioUnitScope_Output, 0, &f,
+                         sizeof(f));
     AURenderCallbackStruct cb{provide, &source};
-    AudioUnitSetProperty(unit, kAudioUnitProperty_SetRenderCallback, kAudioUnitScope_Input, 0, &cb, sizeof(cb));
+    AudioUnitSetProperty(unit, kAudioUnitProperty_SetRenderCallback, kAudioUnitScope_Input, 0, &cb,
+                         sizeof(cb));
     AudioUnitInitialize(unit);
 
     // The distances the effect distorts with while the editor is closed.
@@ -109,7 +115,8 @@ void BM_AudioUnitStereo(benchmark::State& state)
         ts.mSampleTime += block;
         source.offset = (source.offset + block) % (kSignalFrames - block);
     }
-    const double auSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - auStart).count();
+    const double auSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - auStart).count();
     const long allocations = g_allocations.load() - allocationsBefore;
 
     // The bare loop over the same blocks, as many times.
@@ -117,12 +124,14 @@ void BM_AudioUnitStereo(benchmark::State& state)
     const auto floorStart = std::chrono::steady_clock::now();
     for (benchmark::IterationCount k = 0; k < state.iterations(); ++k)
     {
-        tvxbench::nembrilFloorStereo(interleaved.data() + 2 * offset, floorOut.data(), block, d1, d2, 1.0f, 0.0f);
+        tvxbench::nembrilFloorStereo(interleaved.data() + 2 * offset, floorOut.data(), block, d1,
+                                     d2, 1.0f, 0.0f);
         benchmark::DoNotOptimize(floorOut.data());
         benchmark::ClobberMemory();
         offset = (offset + block) % (kSignalFrames - block);
     }
-    const double floorSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - floorStart).count();
+    const double floorSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - floorStart).count();
 
     const double frames = static_cast<double>(state.iterations()) * block;
     state.counters["ns_per_frame"] = 1e9 * auSeconds / frames;

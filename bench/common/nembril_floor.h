@@ -48,12 +48,14 @@ inline std::vector<float> makeStereoSignal(Signal kind, size_t uFrames)
         {
             const double t = static_cast<double>(i);
             left = static_cast<float>(0.5 * std::sin(0.031 * t) + 0.3 * std::sin(0.0071 * t));
-            right = static_cast<float>(0.45 * std::sin(0.027 * t + 1.0) - 0.35 * std::sin(0.0113 * t));
+            right =
+                static_cast<float>(0.45 * std::sin(0.027 * t + 1.0) - 0.35 * std::sin(0.0113 * t));
         }
         else
         {
             // 1e-38 down to 1e-45 over the buffer, alternating in sign.
-            const double decay = std::pow(1e-7, static_cast<double>(i) / static_cast<double>(uFrames));
+            const double decay =
+                std::pow(1e-7, static_cast<double>(i) / static_cast<double>(uFrames));
             left = static_cast<float>(1e-38 * decay * ((i & 1) ? -1.0 : 1.0));
             right = static_cast<float>(-0.8e-38 * decay);
         }

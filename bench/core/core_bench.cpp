@@ -13,7 +13,8 @@ namespace
 class SmoothedPlugIn : public CPlugIn
 {
 public:
-    explicit SmoothedPlugIn(int n) : m_values(static_cast<size_t>(n), 0.0f)
+    explicit SmoothedPlugIn(int n)
+        : m_values(static_cast<size_t>(n), 0.0f)
     {
         for (int i = 0; i < n; ++i)
         {

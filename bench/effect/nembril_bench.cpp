@@ -84,7 +84,8 @@ struct Setup
 
     void label(benchmark::State& state) const
     {
-        state.SetLabel(std::string(tvxbench::signalName(kind)) + (state.range(1) ? ", dry 1" : ", dry 0") +
+        state.SetLabel(std::string(tvxbench::signalName(kind)) +
+                       (state.range(1) ? ", dry 1" : ", dry 0") +
                        (state.range(2) ? ", FTZ+DAZ" : ""));
         state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kFrames));
     }
@@ -99,8 +100,8 @@ struct Setup
 
 void perFrame(benchmark::State& state, const char* name, double seconds)
 {
-    state.counters[name] = benchmark::Counter(
-        seconds * 1e9 / (static_cast<double>(state.iterations()) * kFrames));
+    state.counters[name] =
+        benchmark::Counter(seconds * 1e9 / (static_cast<double>(state.iterations()) * kFrames));
 }
 
 void Floor(benchmark::State& state)
@@ -146,7 +147,8 @@ void EffectOverFloor(benchmark::State& state)
 
 void signals(benchmark::internal::Benchmark* b)
 {
-    b->Args({0, 0, 0})->Args({1, 0, 0})->Args({1, 1, 0})->Args({0, 0, 1})->Args({1, 0, 1})->Args({1, 1, 1});
+    b->Args({0, 0, 0})->Args({1, 0, 0})->Args({1, 1, 0})->Args({0, 0, 1})->Args({1, 0, 1})->Args(
+        {1, 1, 1});
 }
 
 BENCHMARK(Floor)->Apply(signals);

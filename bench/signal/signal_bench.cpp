@@ -27,8 +27,8 @@ std::string tenSecondFile(uint16_t tag, uint16_t bits, uint16_t container)
         for (size_t i = container - 1; i < payload.size(); i += container)
             payload[i] = 0x3f;
     Format f{tag, 2, 44100, bits, uint16_t(2 * container)};
-    const std::string path = "/tmp/tvx_signal_bench_" + std::to_string(getpid()) + "_" + std::to_string(bits) +
-                             "_" + std::to_string(container) + ".wav";
+    const std::string path = "/tmp/tvx_signal_bench_" + std::to_string(getpid()) + "_" +
+                             std::to_string(bits) + "_" + std::to_string(container) + ".wav";
     writeFile(path, WavBuilder().fmt(f).data(payload).bytes());
     return path;
 }

@@ -11,214 +11,275 @@
 #include "AAX_IParameter.h"
 #include "plugin_driver.h"
 
-namespace tvxhost {
-namespace {
+namespace tvxhost
+{
+namespace
+{
 
-class AaxDriver : public PluginDriver {
- public:
-  AaxDriver(std::unique_ptr<aaxhost::Module> module, std::unique_ptr<aaxhost::Collection> collection,
-            const aaxhost::EffectDescriptor* effect)
-      : mModule(std::move(module)), mCollection(std::move(collection)), mEffect(effect) {}
-
-  ~AaxDriver() override {
-    // Instances go before the package that made them.
-    mInstance.reset();
-  }
-
-  bool open(std::string& error) { return makeInstance(componentFor(2, 2), 48000.0, error); }
-
-  std::string formatName() const override { return "AAX"; }
-
-  std::vector<std::pair<int, int>> channelConfigurations() const override {
-    std::vector<std::pair<int, int>> result;
-    for (const aaxhost::ComponentRecord& component : mEffect->components) {
-      if (component.processProcs.empty()) continue;
-      const aaxhost::Properties& p = component.processProcs[0].properties;
-      const auto in = p.find(AAX_eProperty_InputStemFormat), out = p.find(AAX_eProperty_OutputStemFormat);
-      if (in != p.end() && out != p.end())
-        result.emplace_back(AAX_STEM_FORMAT_CHANNEL_COUNT(in->second), AAX_STEM_FORMAT_CHANNEL_COUNT(out->second));
+class AaxDriver : public PluginDriver
+{
+public:
+    AaxDriver(std::unique_ptr<aaxhost::Module> module,
+              std::unique_ptr<aaxhost::Collection> collection,
+              const aaxhost::EffectDescriptor* effect)
+        : mModule(std::move(module)),
+          mCollection(std::move(collection)),
+          mEffect(effect)
+    {
     }
-    return result;
-  }
 
-  std::vector<ParameterInfo> parameters() override {
-    std::vector<ParameterInfo> result;
-    for (const std::string& id : mInstance->parameterIDs()) {
-      AAX_IParameter* parameter = find(id);
-      if (parameter == nullptr) continue;
-      ParameterInfo info;
-      info.id = id;
-      info.name = parameter->Name();
-      info.minValue = parameter->GetRealValueFromNormalized(0.0);
-      info.maxValue = parameter->GetRealValueFromNormalized(1.0);
-      info.defaultValue = parameter->GetRealValueFromNormalized(parameter->GetNormalizedDefaultValue());
-      info.value = parameter->GetRealValueFromNormalized(parameter->GetNormalizedValue());
-      if (parameter->GetType() == AAX_eParameterType_Discrete) {
-        const uint32_t steps = parameter->GetNumberOfSteps();
-        for (uint32_t i = 0; i < steps; ++i) {
-          AAX_CString text;
-          parameter->GetValueStringForNormalized(steps > 1 ? (double)i / (steps - 1) : 0.0, &text);
-          info.valueStrings.push_back(text);
+    ~AaxDriver() override
+    {
+        // Instances go before the package that made them.
+        mInstance.reset();
+    }
+
+    bool open(std::string& error) { return makeInstance(componentFor(2, 2), 48000.0, error); }
+
+    std::string formatName() const override { return "AAX"; }
+
+    std::vector<std::pair<int, int>> channelConfigurations() const override
+    {
+        std::vector<std::pair<int, int>> result;
+        for (const aaxhost::ComponentRecord& component : mEffect->components)
+        {
+            if (component.processProcs.empty())
+                continue;
+            const aaxhost::Properties& p = component.processProcs[0].properties;
+            const auto in = p.find(AAX_eProperty_InputStemFormat),
+                       out = p.find(AAX_eProperty_OutputStemFormat);
+            if (in != p.end() && out != p.end())
+                result.emplace_back(AAX_STEM_FORMAT_CHANNEL_COUNT(in->second),
+                                    AAX_STEM_FORMAT_CHANNEL_COUNT(out->second));
         }
-      }
-      result.push_back(info);
+        return result;
     }
-    return result;
-  }
 
-  std::vector<PresetInfo> presets() override { return {}; }
-
-  bool selectPreset(int number, std::string& error) override {
-    error = "the AAX deliverable has no factory presets (asked for " + std::to_string(number) + ")";
-    return false;
-  }
-
-  bool setParameter(const std::string& idOrName, double value, std::string& error) override {
-    std::string id;
-    for (const std::string& candidate : mInstance->parameterIDs())
-      if (candidate == idOrName) id = candidate;
-    for (const std::string& candidate : mInstance->parameterIDs())
-      if (id.empty() && strcasecmp(find(candidate)->Name().c_str(), idOrName.c_str()) == 0) id = candidate;
-    if (id.empty()) {
-      error = "unknown parameter '" + idOrName + "'";
-      return false;
+    std::vector<ParameterInfo> parameters() override
+    {
+        std::vector<ParameterInfo> result;
+        for (const std::string& id : mInstance->parameterIDs())
+        {
+            AAX_IParameter* parameter = find(id);
+            if (parameter == nullptr)
+                continue;
+            ParameterInfo info;
+            info.id = id;
+            info.name = parameter->Name();
+            info.minValue = parameter->GetRealValueFromNormalized(0.0);
+            info.maxValue = parameter->GetRealValueFromNormalized(1.0);
+            info.defaultValue =
+                parameter->GetRealValueFromNormalized(parameter->GetNormalizedDefaultValue());
+            info.value = parameter->GetRealValueFromNormalized(parameter->GetNormalizedValue());
+            if (parameter->GetType() == AAX_eParameterType_Discrete)
+            {
+                const uint32_t steps = parameter->GetNumberOfSteps();
+                for (uint32_t i = 0; i < steps; ++i)
+                {
+                    AAX_CString text;
+                    parameter->GetValueStringForNormalized(
+                        steps > 1 ? (double)i / (steps - 1) : 0.0, &text);
+                    info.valueStrings.push_back(text);
+                }
+            }
+            result.push_back(info);
+        }
+        return result;
     }
-    double normalized = 0.0;
-    if (!std::isfinite(value) || !mInstance->normalizedFromPlain(id, value, &normalized)) {
-      error = "value for '" + idOrName + "' is not a finite number";
-      return false;
-    }
-    return apply(id, normalized, error);
-  }
 
-  bool setBypass(bool on, std::string& error) override { return apply("MasterBypassID", on ? 1.0 : 0.0, error); }
+    std::vector<PresetInfo> presets() override { return {}; }
 
-  bool prepare(double sampleRate, int maxFrames, int inChannels, int outChannels, std::string& error) override {
-    if (!(sampleRate > 0) || !std::isfinite(sampleRate) || maxFrames <= 0) {
-      error = "bad render settings";
-      return false;
-    }
-    const size_t component = componentFor(inChannels, outChannels);
-    if (component == kNone) {
-      error = "the AAX deliverable has no " + std::to_string(inChannels) + "->" + std::to_string(outChannels) +
-              " component";
-      return false;
-    }
-    // A new instance at the session's rate, with the values set so far.
-    if (!makeInstance(component, sampleRate, error)) return false;
-    for (const auto& set : mSets)
-      if (mInstance->setNormalized(set.first, set.second) != AAX_SUCCESS) {
-        error = "setting '" + set.first + "' failed";
+    bool selectPreset(int number, std::string& error) override
+    {
+        error =
+            "the AAX deliverable has no factory presets (asked for " + std::to_string(number) + ")";
         return false;
-      }
-    mChannels = inChannels;
-    return true;
-  }
-
-  bool render(const float* const* in, float* const* out, int frames, std::string& error) override {
-    if (mChannels == 0) {
-      error = "render before prepare";
-      return false;
     }
-    mInstance->setAudio(in, out, frames);
-    aaxhost::Instance* list[] = {mInstance.get()};
-    if (!aaxhost::renderInstances(list, 1)) {
-      error = "the render callback could not be called";
-      return false;
+
+    bool setParameter(const std::string& idOrName, double value, std::string& error) override
+    {
+        std::string id;
+        for (const std::string& candidate : mInstance->parameterIDs())
+            if (candidate == idOrName)
+                id = candidate;
+        for (const std::string& candidate : mInstance->parameterIDs())
+            if (id.empty() && strcasecmp(find(candidate)->Name().c_str(), idOrName.c_str()) == 0)
+                id = candidate;
+        if (id.empty())
+        {
+            error = "unknown parameter '" + idOrName + "'";
+            return false;
+        }
+        double normalized = 0.0;
+        if (!std::isfinite(value) || !mInstance->normalizedFromPlain(id, value, &normalized))
+        {
+            error = "value for '" + idOrName + "' is not a finite number";
+            return false;
+        }
+        return apply(id, normalized, error);
     }
-    for (size_t tap = 0; tap < mTaps.size(); ++tap) mTaps[tap] = mInstance->meterTap(tap);
-    // The host's main-thread duties between blocks.
-    mInstance->applyPendingRequests();
-    mInstance->dataModel()->TimerWakeup();
-    return true;
-  }
 
-  std::vector<std::pair<std::string, double>> meters() override {
-    std::vector<std::pair<std::string, double>> result;
-    // The effect's meter parameters (not automatable), then the host's own meters.
-    for (const std::string& id : mInstance->parameterIDs()) {
-      AAX_IParameter* parameter = find(id);
-      if (parameter != nullptr && !parameter->Automatable())
-        result.emplace_back(parameter->Name(), parameter->GetRealValueFromNormalized(parameter->GetNormalizedValue()));
+    bool setBypass(bool on, std::string& error) override
+    {
+        return apply("MasterBypassID", on ? 1.0 : 0.0, error);
     }
-    for (size_t i = 0; i < mEffect->meters.size() && i < mTaps.size(); ++i)
-      result.emplace_back(mEffect->meters[i].name, mTaps[i]);
-    return result;
-  }
 
- private:
-  static constexpr size_t kNone = ~size_t(0);
-
-  size_t componentFor(int inChannels, int outChannels) const {
-    const auto configurations = channelConfigurations();
-    for (size_t i = 0; i < configurations.size(); ++i)
-      if (configurations[i] == std::make_pair(inChannels, outChannels)) return i;
-    return kNone;
-  }
-
-  bool makeInstance(size_t component, double sampleRate, std::string& error) {
-    if (component == kNone) {
-      error = "the AAX deliverable has no stereo component";
-      return false;
-    }
-    mInstance.reset();
-    aaxhost::InstanceOptions options;
-    options.sampleRate = (float)sampleRate;
-    mInstance = aaxhost::Instance::create(*mEffect, component, options, error);
-    if (!mInstance) return false;
-    if (mInstance->initializeResult() != AAX_SUCCESS) {
-      error = "the data model failed to initialise (" + std::to_string(mInstance->initializeResult()) + ")";
-      return false;
-    }
-    const aaxhost::FieldDecl* meters = mInstance->component().findField(aaxhost::FieldDecl::Meters);
-    mTaps.assign(meters ? meters->meterIDs.size() : 0, 0.0f);
-    return true;
-  }
-
-  AAX_IParameter* find(const std::string& id) {
-    AAX_IParameter* parameter = nullptr;
-    mInstance->dataModel()->GetParameter(id.c_str(), &parameter);
-    return parameter;
-  }
-
-  bool apply(const std::string& id, double normalized, std::string& error) {
-    if (mInstance->setNormalized(id, normalized) != AAX_SUCCESS) {
-      error = "setting '" + id + "' failed";
-      return false;
-    }
-    for (auto& set : mSets)
-      if (set.first == id) {
-        set.second = normalized;
+    bool prepare(double sampleRate, int maxFrames, int inChannels, int outChannels,
+                 std::string& error) override
+    {
+        if (!(sampleRate > 0) || !std::isfinite(sampleRate) || maxFrames <= 0)
+        {
+            error = "bad render settings";
+            return false;
+        }
+        const size_t component = componentFor(inChannels, outChannels);
+        if (component == kNone)
+        {
+            error = "the AAX deliverable has no " + std::to_string(inChannels) + "->" +
+                    std::to_string(outChannels) + " component";
+            return false;
+        }
+        // A new instance at the session's rate, with the values set so far.
+        if (!makeInstance(component, sampleRate, error))
+            return false;
+        for (const auto& set : mSets)
+            if (mInstance->setNormalized(set.first, set.second) != AAX_SUCCESS)
+            {
+                error = "setting '" + set.first + "' failed";
+                return false;
+            }
+        mChannels = inChannels;
         return true;
-      }
-    mSets.emplace_back(id, normalized);
-    return true;
-  }
+    }
 
-  std::unique_ptr<aaxhost::Module> mModule;
-  std::unique_ptr<aaxhost::Collection> mCollection;
-  const aaxhost::EffectDescriptor* mEffect;
-  std::unique_ptr<aaxhost::Instance> mInstance;
-  std::vector<std::pair<std::string, double>> mSets;  // normalized values, in the order first set
-  std::vector<float> mTaps;
-  int mChannels = 0;
+    bool render(const float* const* in, float* const* out, int frames, std::string& error) override
+    {
+        if (mChannels == 0)
+        {
+            error = "render before prepare";
+            return false;
+        }
+        mInstance->setAudio(in, out, frames);
+        aaxhost::Instance* list[] = {mInstance.get()};
+        if (!aaxhost::renderInstances(list, 1))
+        {
+            error = "the render callback could not be called";
+            return false;
+        }
+        for (size_t tap = 0; tap < mTaps.size(); ++tap)
+            mTaps[tap] = mInstance->meterTap(tap);
+        // The host's main-thread duties between blocks.
+        mInstance->applyPendingRequests();
+        mInstance->dataModel()->TimerWakeup();
+        return true;
+    }
+
+    std::vector<std::pair<std::string, double>> meters() override
+    {
+        std::vector<std::pair<std::string, double>> result;
+        // The effect's meter parameters (not automatable), then the host's own meters.
+        for (const std::string& id : mInstance->parameterIDs())
+        {
+            AAX_IParameter* parameter = find(id);
+            if (parameter != nullptr && !parameter->Automatable())
+                result.emplace_back(parameter->Name(), parameter->GetRealValueFromNormalized(
+                                                           parameter->GetNormalizedValue()));
+        }
+        for (size_t i = 0; i < mEffect->meters.size() && i < mTaps.size(); ++i)
+            result.emplace_back(mEffect->meters[i].name, mTaps[i]);
+        return result;
+    }
+
+private:
+    static constexpr size_t kNone = ~size_t(0);
+
+    size_t componentFor(int inChannels, int outChannels) const
+    {
+        const auto configurations = channelConfigurations();
+        for (size_t i = 0; i < configurations.size(); ++i)
+            if (configurations[i] == std::make_pair(inChannels, outChannels))
+                return i;
+        return kNone;
+    }
+
+    bool makeInstance(size_t component, double sampleRate, std::string& error)
+    {
+        if (component == kNone)
+        {
+            error = "the AAX deliverable has no stereo component";
+            return false;
+        }
+        mInstance.reset();
+        aaxhost::InstanceOptions options;
+        options.sampleRate = (float)sampleRate;
+        mInstance = aaxhost::Instance::create(*mEffect, component, options, error);
+        if (!mInstance)
+            return false;
+        if (mInstance->initializeResult() != AAX_SUCCESS)
+        {
+            error = "the data model failed to initialise (" +
+                    std::to_string(mInstance->initializeResult()) + ")";
+            return false;
+        }
+        const aaxhost::FieldDecl* meters =
+            mInstance->component().findField(aaxhost::FieldDecl::Meters);
+        mTaps.assign(meters ? meters->meterIDs.size() : 0, 0.0f);
+        return true;
+    }
+
+    AAX_IParameter* find(const std::string& id)
+    {
+        AAX_IParameter* parameter = nullptr;
+        mInstance->dataModel()->GetParameter(id.c_str(), &parameter);
+        return parameter;
+    }
+
+    bool apply(const std::string& id, double normalized, std::string& error)
+    {
+        if (mInstance->setNormalized(id, normalized) != AAX_SUCCESS)
+        {
+            error = "setting '" + id + "' failed";
+            return false;
+        }
+        for (auto& set : mSets)
+            if (set.first == id)
+            {
+                set.second = normalized;
+                return true;
+            }
+        mSets.emplace_back(id, normalized);
+        return true;
+    }
+
+    std::unique_ptr<aaxhost::Module> mModule;
+    std::unique_ptr<aaxhost::Collection> mCollection;
+    const aaxhost::EffectDescriptor* mEffect;
+    std::unique_ptr<aaxhost::Instance> mInstance;
+    std::vector<std::pair<std::string, double>> mSets; // normalized values, in the order first set
+    std::vector<float> mTaps;
+    int mChannels = 0;
 };
 
-}  // namespace
+} // namespace
 
-std::unique_ptr<PluginDriver> openAaxBundle(const std::string& bundlePath, std::string& error) {
-  std::unique_ptr<aaxhost::Module> module = aaxhost::Module::load(bundlePath, error);
-  if (!module) return nullptr;
-  auto collection = std::make_unique<aaxhost::Collection>();
-  const AAX_Result described = module->describe(*collection);
-  if (described != AAX_SUCCESS || collection->effects.empty()) {
-    error = "the AAX package describes no effect (" + std::to_string(described) + "): " + bundlePath;
-    return nullptr;
-  }
-  const aaxhost::EffectDescriptor* effect = collection->effects.front().second;
-  auto driver = std::make_unique<AaxDriver>(std::move(module), std::move(collection), effect);
-  if (!driver->open(error)) return nullptr;
-  return driver;
+std::unique_ptr<PluginDriver> openAaxBundle(const std::string& bundlePath, std::string& error)
+{
+    std::unique_ptr<aaxhost::Module> module = aaxhost::Module::load(bundlePath, error);
+    if (!module)
+        return nullptr;
+    auto collection = std::make_unique<aaxhost::Collection>();
+    const AAX_Result described = module->describe(*collection);
+    if (described != AAX_SUCCESS || collection->effects.empty())
+    {
+        error = "the AAX package describes no effect (" + std::to_string(described) +
+                "): " + bundlePath;
+        return nullptr;
+    }
+    const aaxhost::EffectDescriptor* effect = collection->effects.front().second;
+    auto driver = std::make_unique<AaxDriver>(std::move(module), std::move(collection), effect);
+    if (!driver->open(error))
+        return nullptr;
+    return driver;
 }
 
-}  // namespace tvxhost
+} // namespace tvxhost

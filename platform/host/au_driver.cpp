@@ -11,329 +11,392 @@
 
 #include "au_driver.h"
 
-namespace tvxhost {
-namespace {
+namespace tvxhost
+{
+namespace
+{
 
 // The description this host registers the component under (the component keeps none).
 const AudioComponentDescription kDescription = {kAudioUnitType_MusicEffect, 0x4F72766C /* 'Orvl' */,
                                                 0x54767855 /* 'TvxU' */, 0, 0};
 
-std::string toStdString(CFStringRef s) {
-  if (!s)
-    return {};
-  const CFIndex size = CFStringGetMaximumSizeForEncoding(CFStringGetLength(s), kCFStringEncodingUTF8) + 1;
-  std::vector<char> buffer(static_cast<size_t>(size > 0 ? size : 1));
-  if (!CFStringGetCString(s, buffer.data(), size, kCFStringEncodingUTF8))
-    return {};
-  return buffer.data();
+std::string toStdString(CFStringRef s)
+{
+    if (!s)
+        return {};
+    const CFIndex size =
+        CFStringGetMaximumSizeForEncoding(CFStringGetLength(s), kCFStringEncodingUTF8) + 1;
+    std::vector<char> buffer(static_cast<size_t>(size > 0 ? size : 1));
+    if (!CFStringGetCString(s, buffer.data(), size, kCFStringEncodingUTF8))
+        return {};
+    return buffer.data();
 }
 
-std::string statusText(const char* what, OSStatus err) {
-  return std::string(what) + " failed (" + std::to_string(err) + ")";
+std::string statusText(const char* what, OSStatus err)
+{
+    return std::string(what) + " failed (" + std::to_string(err) + ")";
 }
 
-class AudioUnitDriver : public PluginDriver {
- public:
-  AudioUnitDriver(CFBundleRef bundle, bool ownsBundle, AudioComponent comp, AudioUnit unit)
-      : mBundle(bundle), mOwnsBundle(ownsBundle), mComponent(comp), mUnit(unit) {}
+class AudioUnitDriver : public PluginDriver
+{
+public:
+    AudioUnitDriver(CFBundleRef bundle, bool ownsBundle, AudioComponent comp, AudioUnit unit)
+        : mBundle(bundle),
+          mOwnsBundle(ownsBundle),
+          mComponent(comp),
+          mUnit(unit)
+    {
+    }
 
-  ~AudioUnitDriver() override {
-    AudioUnitUninitialize(mUnit);
-    AudioComponentInstanceDispose(mUnit);
-    TvxAudioComponentUnregister(mComponent);
-    if (mOwnsBundle)
-      TvxCFBundleUnregister(mBundle);
-  }
+    ~AudioUnitDriver() override
+    {
+        AudioUnitUninitialize(mUnit);
+        AudioComponentInstanceDispose(mUnit);
+        TvxAudioComponentUnregister(mComponent);
+        if (mOwnsBundle)
+            TvxCFBundleUnregister(mBundle);
+    }
 
-  std::string formatName() const override { return "Audio Unit"; }
+    std::string formatName() const override { return "Audio Unit"; }
 
-  std::vector<std::pair<int, int>> channelConfigurations() const override {
-    std::vector<std::pair<int, int>> result;
-    UInt32 size = 0;
-    if (AudioUnitGetPropertyInfo(mUnit, kAudioUnitProperty_SupportedNumChannels, kAudioUnitScope_Global, 0,
-                                 &size, nullptr) != noErr)
-      return result;
-    std::vector<AUChannelInfo> table(size / sizeof(AUChannelInfo));
-    if (table.empty() || AudioUnitGetProperty(mUnit, kAudioUnitProperty_SupportedNumChannels,
-                                              kAudioUnitScope_Global, 0, table.data(), &size) != noErr)
-      return result;
-    for (const AUChannelInfo& c : table)
-      result.emplace_back(c.inChannels, c.outChannels);
-    return result;
-  }
+    std::vector<std::pair<int, int>> channelConfigurations() const override
+    {
+        std::vector<std::pair<int, int>> result;
+        UInt32 size = 0;
+        if (AudioUnitGetPropertyInfo(mUnit, kAudioUnitProperty_SupportedNumChannels,
+                                     kAudioUnitScope_Global, 0, &size, nullptr) != noErr)
+            return result;
+        std::vector<AUChannelInfo> table(size / sizeof(AUChannelInfo));
+        if (table.empty() ||
+            AudioUnitGetProperty(mUnit, kAudioUnitProperty_SupportedNumChannels,
+                                 kAudioUnitScope_Global, 0, table.data(), &size) != noErr)
+            return result;
+        for (const AUChannelInfo& c : table)
+            result.emplace_back(c.inChannels, c.outChannels);
+        return result;
+    }
 
-  std::vector<ParameterInfo> parameters() override {
-    std::vector<ParameterInfo> result;
-    mMeterIds.clear();
-    UInt32 size = 0;
-    if (AudioUnitGetProperty(mUnit, kAudioUnitProperty_ParameterList, kAudioUnitScope_Global, 0, nullptr,
-                             &size) != noErr ||
-        size == 0)
-      return result;
-    std::vector<AudioUnitParameterID> ids(size / sizeof(AudioUnitParameterID));
-    if (AudioUnitGetProperty(mUnit, kAudioUnitProperty_ParameterList, kAudioUnitScope_Global, 0, ids.data(),
-                             &size) != noErr)
-      return result;
-    for (AudioUnitParameterID id : ids) {
-      AudioUnitParameterInfo info{};
-      UInt32 infoSize = sizeof(info);
-      if (AudioUnitGetProperty(mUnit, kAudioUnitProperty_ParameterInfo, kAudioUnitScope_Global, id, &info,
-                               &infoSize) != noErr)
-        continue;
-      ParameterInfo p;
-      p.id = std::to_string(id);
-      p.name = (info.flags & kAudioUnitParameterFlag_HasCFNameString) ? toStdString(info.cfNameString)
-                                                                       : std::string(info.name);
-      if (info.flags & kAudioUnitParameterFlag_CFNameRelease)
-        CFRelease(info.cfNameString);
-      if (info.unit == kAudioUnitParameterUnit_CustomUnit)
-        p.unit = toStdString(info.unitName);
-      p.minValue = info.minValue;
-      p.maxValue = info.maxValue;
-      p.defaultValue = info.defaultValue;
-      AudioUnitParameterValue v = 0;
-      AudioUnitGetParameter(mUnit, id, kAudioUnitScope_Global, 0, &v);
-      p.value = v;
-      if (info.unit == kAudioUnitParameterUnit_Indexed) {
-        CFArrayRef strings = nullptr;
-        UInt32 stringsSize = sizeof(strings);
-        if (AudioUnitGetProperty(mUnit, kAudioUnitProperty_ParameterValueStrings, kAudioUnitScope_Global, id,
-                                 &strings, &stringsSize) == noErr &&
-            strings) {
-          for (CFIndex i = 0; i < CFArrayGetCount(strings); ++i)
-            p.valueStrings.push_back(toStdString(static_cast<CFStringRef>(CFArrayGetValueAtIndex(strings, i))));
-          CFRelease(strings);
+    std::vector<ParameterInfo> parameters() override
+    {
+        std::vector<ParameterInfo> result;
+        mMeterIds.clear();
+        UInt32 size = 0;
+        if (AudioUnitGetProperty(mUnit, kAudioUnitProperty_ParameterList, kAudioUnitScope_Global, 0,
+                                 nullptr, &size) != noErr ||
+            size == 0)
+            return result;
+        std::vector<AudioUnitParameterID> ids(size / sizeof(AudioUnitParameterID));
+        if (AudioUnitGetProperty(mUnit, kAudioUnitProperty_ParameterList, kAudioUnitScope_Global, 0,
+                                 ids.data(), &size) != noErr)
+            return result;
+        for (AudioUnitParameterID id : ids)
+        {
+            AudioUnitParameterInfo info{};
+            UInt32 infoSize = sizeof(info);
+            if (AudioUnitGetProperty(mUnit, kAudioUnitProperty_ParameterInfo,
+                                     kAudioUnitScope_Global, id, &info, &infoSize) != noErr)
+                continue;
+            ParameterInfo p;
+            p.id = std::to_string(id);
+            p.name = (info.flags & kAudioUnitParameterFlag_HasCFNameString)
+                         ? toStdString(info.cfNameString)
+                         : std::string(info.name);
+            if (info.flags & kAudioUnitParameterFlag_CFNameRelease)
+                CFRelease(info.cfNameString);
+            if (info.unit == kAudioUnitParameterUnit_CustomUnit)
+                p.unit = toStdString(info.unitName);
+            p.minValue = info.minValue;
+            p.maxValue = info.maxValue;
+            p.defaultValue = info.defaultValue;
+            AudioUnitParameterValue v = 0;
+            AudioUnitGetParameter(mUnit, id, kAudioUnitScope_Global, 0, &v);
+            p.value = v;
+            if (info.unit == kAudioUnitParameterUnit_Indexed)
+            {
+                CFArrayRef strings = nullptr;
+                UInt32 stringsSize = sizeof(strings);
+                if (AudioUnitGetProperty(mUnit, kAudioUnitProperty_ParameterValueStrings,
+                                         kAudioUnitScope_Global, id, &strings,
+                                         &stringsSize) == noErr &&
+                    strings)
+                {
+                    for (CFIndex i = 0; i < CFArrayGetCount(strings); ++i)
+                        p.valueStrings.push_back(toStdString(
+                            static_cast<CFStringRef>(CFArrayGetValueAtIndex(strings, i))));
+                    CFRelease(strings);
+                }
+            }
+            // Meters are the parameters without a range (the binding writes them after each render).
+            if (info.minValue == info.maxValue && info.unit != kAudioUnitParameterUnit_Indexed)
+                mMeterIds.emplace_back(id, p.name);
+            result.push_back(std::move(p));
         }
-      }
-      // Meters are the parameters without a range (the binding writes them after each render).
-      if (info.minValue == info.maxValue && info.unit != kAudioUnitParameterUnit_Indexed)
-        mMeterIds.emplace_back(id, p.name);
-      result.push_back(std::move(p));
+        mParametersRead = true;
+        mParameters = result;
+        return result;
     }
-    mParametersRead = true;
-    mParameters = result;
-    return result;
-  }
 
-  std::vector<PresetInfo> presets() override {
-    std::vector<PresetInfo> result;
-    CFArrayRef array = nullptr;
-    UInt32 size = sizeof(array);
-    if (AudioUnitGetProperty(mUnit, kAudioUnitProperty_FactoryPresets, kAudioUnitScope_Global, 0, &array,
-                             &size) != noErr ||
-        !array)
-      return result;
-    for (CFIndex i = 0; i < CFArrayGetCount(array); ++i) {
-      const auto* preset = static_cast<const AUPreset*>(CFArrayGetValueAtIndex(array, i));
-      if (preset)
-        result.push_back({preset->presetNumber, toStdString(preset->presetName)});
+    std::vector<PresetInfo> presets() override
+    {
+        std::vector<PresetInfo> result;
+        CFArrayRef array = nullptr;
+        UInt32 size = sizeof(array);
+        if (AudioUnitGetProperty(mUnit, kAudioUnitProperty_FactoryPresets, kAudioUnitScope_Global,
+                                 0, &array, &size) != noErr ||
+            !array)
+            return result;
+        for (CFIndex i = 0; i < CFArrayGetCount(array); ++i)
+        {
+            const auto* preset = static_cast<const AUPreset*>(CFArrayGetValueAtIndex(array, i));
+            if (preset)
+                result.push_back({preset->presetNumber, toStdString(preset->presetName)});
+        }
+        CFRelease(array);
+        return result;
     }
-    CFRelease(array);
-    return result;
-  }
 
-  bool selectPreset(int number, std::string& error) override {
-    for (const PresetInfo& p : presets()) {
-      if (p.number != number)
-        continue;
-      AUPreset preset{number, CFSTR("")};
-      OSStatus err = AudioUnitSetProperty(mUnit, kAudioUnitProperty_PresentPreset, kAudioUnitScope_Global, 0,
-                                          &preset, sizeof(preset));
-      if (err != noErr) {
-        error = statusText(("preset " + std::to_string(number)).c_str(), err);
+    bool selectPreset(int number, std::string& error) override
+    {
+        for (const PresetInfo& p : presets())
+        {
+            if (p.number != number)
+                continue;
+            AUPreset preset{number, CFSTR("")};
+            OSStatus err = AudioUnitSetProperty(mUnit, kAudioUnitProperty_PresentPreset,
+                                                kAudioUnitScope_Global, 0, &preset, sizeof(preset));
+            if (err != noErr)
+            {
+                error = statusText(("preset " + std::to_string(number)).c_str(), err);
+                return false;
+            }
+            return true;
+        }
+        error = "no factory preset " + std::to_string(number);
         return false;
-      }
-      return true;
     }
-    error = "no factory preset " + std::to_string(number);
-    return false;
-  }
 
-  bool setParameter(const std::string& idOrName, double value, std::string& error) override {
-    if (!mParametersRead)
-      parameters();
-    const ParameterInfo* found = nullptr;
-    for (const ParameterInfo& p : mParameters)
-      if (p.id == idOrName)
-        found = &p;
-    for (const ParameterInfo& p : mParameters)
-      if (!found && p.name == idOrName)
-        found = &p;
-    for (const ParameterInfo& p : mParameters)
-      if (!found && strcasecmp(p.name.c_str(), idOrName.c_str()) == 0)
-        found = &p;
-    if (!found) {
-      error = "unknown parameter '" + idOrName + "'";
-      return false;
+    bool setParameter(const std::string& idOrName, double value, std::string& error) override
+    {
+        if (!mParametersRead)
+            parameters();
+        const ParameterInfo* found = nullptr;
+        for (const ParameterInfo& p : mParameters)
+            if (p.id == idOrName)
+                found = &p;
+        for (const ParameterInfo& p : mParameters)
+            if (!found && p.name == idOrName)
+                found = &p;
+        for (const ParameterInfo& p : mParameters)
+            if (!found && strcasecmp(p.name.c_str(), idOrName.c_str()) == 0)
+                found = &p;
+        if (!found)
+        {
+            error = "unknown parameter '" + idOrName + "'";
+            return false;
+        }
+        if (!std::isfinite(value))
+        {
+            error = "value for '" + idOrName + "' is not a finite number";
+            return false;
+        }
+        OSStatus err = AudioUnitSetParameter(
+            mUnit, static_cast<AudioUnitParameterID>(std::stoul(found->id)), kAudioUnitScope_Global,
+            0, static_cast<AudioUnitParameterValue>(value), 0);
+        if (err != noErr)
+        {
+            error = statusText(("setting '" + idOrName + "'").c_str(), err);
+            return false;
+        }
+        return true;
     }
-    if (!std::isfinite(value)) {
-      error = "value for '" + idOrName + "' is not a finite number";
-      return false;
-    }
-    OSStatus err = AudioUnitSetParameter(mUnit, static_cast<AudioUnitParameterID>(std::stoul(found->id)),
-                                         kAudioUnitScope_Global, 0, static_cast<AudioUnitParameterValue>(value), 0);
-    if (err != noErr) {
-      error = statusText(("setting '" + idOrName + "'").c_str(), err);
-      return false;
-    }
-    return true;
-  }
 
-  bool setBypass(bool on, std::string& error) override {
-    const UInt32 v = on ? 1 : 0;
-    OSStatus err =
-        AudioUnitSetProperty(mUnit, kAudioUnitProperty_BypassEffect, kAudioUnitScope_Global, 0, &v, sizeof(v));
-    if (err != noErr) {
-      error = "this Audio Unit does not take bypass (" + std::to_string(err) + ")";
-      return false;
+    bool setBypass(bool on, std::string& error) override
+    {
+        const UInt32 v = on ? 1 : 0;
+        OSStatus err = AudioUnitSetProperty(mUnit, kAudioUnitProperty_BypassEffect,
+                                            kAudioUnitScope_Global, 0, &v, sizeof(v));
+        if (err != noErr)
+        {
+            error = "this Audio Unit does not take bypass (" + std::to_string(err) + ")";
+            return false;
+        }
+        return true;
     }
-    return true;
-  }
 
-  bool prepare(double sampleRate, int maxFrames, int inChannels, int outChannels, std::string& error) override {
-    if (!(sampleRate > 0) || !std::isfinite(sampleRate) || maxFrames <= 0 || inChannels < 0 || outChannels <= 0) {
-      error = "bad render settings";
-      return false;
+    bool prepare(double sampleRate, int maxFrames, int inChannels, int outChannels,
+                 std::string& error) override
+    {
+        if (!(sampleRate > 0) || !std::isfinite(sampleRate) || maxFrames <= 0 || inChannels < 0 ||
+            outChannels <= 0)
+        {
+            error = "bad render settings";
+            return false;
+        }
+        AudioUnitUninitialize(mUnit);
+        const UInt32 frames = static_cast<UInt32>(maxFrames);
+        OSStatus err = AudioUnitSetProperty(mUnit, kAudioUnitProperty_MaximumFramesPerSlice,
+                                            kAudioUnitScope_Global, 0, &frames, sizeof(frames));
+        if (err != noErr)
+        {
+            error = statusText("setting the block size", err);
+            return false;
+        }
+        for (auto [scope, channels] :
+             {std::pair<AudioUnitScope, int>{kAudioUnitScope_Input, inChannels},
+              std::pair<AudioUnitScope, int>{kAudioUnitScope_Output, outChannels}})
+        {
+            AudioStreamBasicDescription f;
+            FillOutASBDForLPCM(f, sampleRate, static_cast<UInt32>(channels), 32, 32, true, false,
+                               true);
+            err = AudioUnitSetProperty(mUnit, kAudioUnitProperty_StreamFormat, scope, 0, &f,
+                                       sizeof(f));
+            if (err != noErr)
+            {
+                error = statusText(scope == kAudioUnitScope_Input ? "setting the input format"
+                                                                  : "setting the output format",
+                                   err);
+                return false;
+            }
+        }
+        AURenderCallbackStruct cb{&AudioUnitDriver::provideInput, this};
+        AudioUnitSetProperty(mUnit, kAudioUnitProperty_SetRenderCallback, kAudioUnitScope_Input, 0,
+                             &cb, sizeof(cb));
+        err = AudioUnitInitialize(mUnit);
+        if (err == kAudioUnitErr_FormatNotSupported)
+        {
+            error = "the plug-in has no channel configuration " + std::to_string(inChannels) +
+                    " in, " + std::to_string(outChannels) + " out";
+            return false;
+        }
+        if (err != noErr)
+        {
+            error = statusText("initializing", err);
+            return false;
+        }
+        mInChannels = inChannels;
+        mOutChannels = outChannels;
+        mBufferList.assign(offsetof(AudioBufferList, mBuffers) + sizeof(AudioBuffer) * outChannels,
+                           0);
+        mTimeStamp = AudioTimeStamp{};
+        mTimeStamp.mFlags = kAudioTimeStampSampleTimeValid;
+        return true;
     }
-    AudioUnitUninitialize(mUnit);
-    const UInt32 frames = static_cast<UInt32>(maxFrames);
-    OSStatus err = AudioUnitSetProperty(mUnit, kAudioUnitProperty_MaximumFramesPerSlice, kAudioUnitScope_Global,
-                                        0, &frames, sizeof(frames));
-    if (err != noErr) {
-      error = statusText("setting the block size", err);
-      return false;
-    }
-    for (auto [scope, channels] : {std::pair<AudioUnitScope, int>{kAudioUnitScope_Input, inChannels},
-                                   std::pair<AudioUnitScope, int>{kAudioUnitScope_Output, outChannels}}) {
-      AudioStreamBasicDescription f;
-      FillOutASBDForLPCM(f, sampleRate, static_cast<UInt32>(channels), 32, 32, true, false, true);
-      err = AudioUnitSetProperty(mUnit, kAudioUnitProperty_StreamFormat, scope, 0, &f, sizeof(f));
-      if (err != noErr) {
-        error = statusText(scope == kAudioUnitScope_Input ? "setting the input format" : "setting the output format",
-                           err);
-        return false;
-      }
-    }
-    AURenderCallbackStruct cb{&AudioUnitDriver::provideInput, this};
-    AudioUnitSetProperty(mUnit, kAudioUnitProperty_SetRenderCallback, kAudioUnitScope_Input, 0, &cb, sizeof(cb));
-    err = AudioUnitInitialize(mUnit);
-    if (err == kAudioUnitErr_FormatNotSupported) {
-      error = "the plug-in has no channel configuration " + std::to_string(inChannels) + " in, " +
-              std::to_string(outChannels) + " out";
-      return false;
-    }
-    if (err != noErr) {
-      error = statusText("initializing", err);
-      return false;
-    }
-    mInChannels = inChannels;
-    mOutChannels = outChannels;
-    mBufferList.assign(offsetof(AudioBufferList, mBuffers) + sizeof(AudioBuffer) * outChannels, 0);
-    mTimeStamp = AudioTimeStamp{};
-    mTimeStamp.mFlags = kAudioTimeStampSampleTimeValid;
-    return true;
-  }
 
-  bool render(const float* const* in, float* const* out, int frames, std::string& error) override {
-    if (mBufferList.empty()) {
-      error = "render before prepare";
-      return false;
+    bool render(const float* const* in, float* const* out, int frames, std::string& error) override
+    {
+        if (mBufferList.empty())
+        {
+            error = "render before prepare";
+            return false;
+        }
+        mInput = in;
+        auto* list = reinterpret_cast<AudioBufferList*>(mBufferList.data());
+        list->mNumberBuffers = static_cast<UInt32>(mOutChannels);
+        for (int c = 0; c < mOutChannels; ++c)
+            list->mBuffers[c] = AudioBuffer{1, static_cast<UInt32>(frames) * 4u, out[c]};
+        AudioUnitRenderActionFlags flags = 0;
+        OSStatus err =
+            AudioUnitRender(mUnit, &flags, &mTimeStamp, 0, static_cast<UInt32>(frames), list);
+        mTimeStamp.mSampleTime += frames;
+        if (err != noErr)
+        {
+            error = statusText("rendering", err);
+            return false;
+        }
+        return true;
     }
-    mInput = in;
-    auto* list = reinterpret_cast<AudioBufferList*>(mBufferList.data());
-    list->mNumberBuffers = static_cast<UInt32>(mOutChannels);
-    for (int c = 0; c < mOutChannels; ++c)
-      list->mBuffers[c] = AudioBuffer{1, static_cast<UInt32>(frames) * 4u, out[c]};
-    AudioUnitRenderActionFlags flags = 0;
-    OSStatus err = AudioUnitRender(mUnit, &flags, &mTimeStamp, 0, static_cast<UInt32>(frames), list);
-    mTimeStamp.mSampleTime += frames;
-    if (err != noErr) {
-      error = statusText("rendering", err);
-      return false;
-    }
-    return true;
-  }
 
-  std::vector<std::pair<std::string, double>> meters() override {
-    if (!mParametersRead)
-      parameters();
-    std::vector<std::pair<std::string, double>> result;
-    for (const auto& [id, name] : mMeterIds) {
-      AudioUnitParameterValue v = 0;
-      AudioUnitGetParameter(mUnit, id, kAudioUnitScope_Global, 0, &v);
-      result.emplace_back(name, v);
+    std::vector<std::pair<std::string, double>> meters() override
+    {
+        if (!mParametersRead)
+            parameters();
+        std::vector<std::pair<std::string, double>> result;
+        for (const auto& [id, name] : mMeterIds)
+        {
+            AudioUnitParameterValue v = 0;
+            AudioUnitGetParameter(mUnit, id, kAudioUnitScope_Global, 0, &v);
+            result.emplace_back(name, v);
+        }
+        return result;
     }
-    return result;
-  }
 
- private:
-  static OSStatus provideInput(void* refCon, AudioUnitRenderActionFlags*, const AudioTimeStamp*, UInt32,
-                               UInt32 frames, AudioBufferList* ioData) {
-    auto* self = static_cast<AudioUnitDriver*>(refCon);
-    for (UInt32 c = 0; c < ioData->mNumberBuffers; ++c) {
-      if (!ioData->mBuffers[c].mData)
-        continue;
-      if (self->mInput && static_cast<int>(c) < self->mInChannels && self->mInput[c])
-        std::memcpy(ioData->mBuffers[c].mData, self->mInput[c], frames * sizeof(float));
-      else
-        std::memset(ioData->mBuffers[c].mData, 0, frames * sizeof(float));
+private:
+    static OSStatus provideInput(void* refCon, AudioUnitRenderActionFlags*, const AudioTimeStamp*,
+                                 UInt32, UInt32 frames, AudioBufferList* ioData)
+    {
+        auto* self = static_cast<AudioUnitDriver*>(refCon);
+        for (UInt32 c = 0; c < ioData->mNumberBuffers; ++c)
+        {
+            if (!ioData->mBuffers[c].mData)
+                continue;
+            if (self->mInput && static_cast<int>(c) < self->mInChannels && self->mInput[c])
+                std::memcpy(ioData->mBuffers[c].mData, self->mInput[c], frames * sizeof(float));
+            else
+                std::memset(ioData->mBuffers[c].mData, 0, frames * sizeof(float));
+        }
+        return noErr;
     }
-    return noErr;
-  }
 
-  CFBundleRef mBundle;
-  bool mOwnsBundle;
-  AudioComponent mComponent;
-  AudioUnit mUnit;
-  bool mParametersRead = false;
-  std::vector<ParameterInfo> mParameters;
-  std::vector<std::pair<AudioUnitParameterID, std::string>> mMeterIds;
-  int mInChannels = 0, mOutChannels = 0;
-  const float* const* mInput = nullptr;
-  std::vector<unsigned char> mBufferList;
-  AudioTimeStamp mTimeStamp{};
+    CFBundleRef mBundle;
+    bool mOwnsBundle;
+    AudioComponent mComponent;
+    AudioUnit mUnit;
+    bool mParametersRead = false;
+    std::vector<ParameterInfo> mParameters;
+    std::vector<std::pair<AudioUnitParameterID, std::string>> mMeterIds;
+    int mInChannels = 0, mOutChannels = 0;
+    const float* const* mInput = nullptr;
+    std::vector<unsigned char> mBufferList;
+    AudioTimeStamp mTimeStamp{};
 };
 
-}  // namespace
+} // namespace
 
-std::unique_ptr<PluginDriver> openAudioUnitBundle(const std::string& bundlePath, AudioUnitRoute route,
-                                                  std::string& error) {
-  int status = 0;
-  CFBundleRef bundle = TvxCFBundleRegister(bundlePath.c_str(), &status);
-  if (!bundle) {
-    error = "cannot open bundle " + bundlePath + ": " + TvxCFBundleStatusText(status);
-    return nullptr;
-  }
-  const bool ownsBundle = status == kTvxCFBundleRegistered;
-  auto fail = [&](const std::string& message) -> std::unique_ptr<PluginDriver> {
-    error = message;
-    if (ownsBundle)
-      TvxCFBundleUnregister(bundle);
-    return nullptr;
-  };
-  if (!CFBundleLoadExecutable(bundle))
-    return fail("cannot load the library of " + bundlePath);
-  auto factory = reinterpret_cast<AudioComponentFactoryFunction>(
-      CFBundleGetFunctionPointerForName(bundle, CFSTR("Tavrix2AUFilterFactory")));
-  auto entry = reinterpret_cast<ComponentRoutine>(
-      CFBundleGetFunctionPointerForName(bundle, CFSTR("Tavrix2AUFilterEntry")));
-  if (!factory && !entry)
-    return fail(bundlePath + " exports no Audio Unit entry point");
-  AudioComponent comp = TvxAudioComponentRegister(&kDescription, CFSTR("Orvanel"), 0x10000, factory, entry);
-  if (!comp)
-    return fail("cannot register the component of " + bundlePath);
-  AudioUnit unit = nullptr;
-  const OSStatus err = TvxAudioComponentInstanceNewWithRoute(
-      comp, route == AudioUnitRoute::kFactory && factory ? kTvxRouteFactory : kTvxRouteEntry, &unit);
-  if (err != noErr) {
-    TvxAudioComponentUnregister(comp);
-    return fail(statusText("opening the Audio Unit", err));
-  }
-  return std::make_unique<AudioUnitDriver>(bundle, ownsBundle, comp, unit);
+std::unique_ptr<PluginDriver> openAudioUnitBundle(const std::string& bundlePath,
+                                                  AudioUnitRoute route, std::string& error)
+{
+    int status = 0;
+    CFBundleRef bundle = TvxCFBundleRegister(bundlePath.c_str(), &status);
+    if (!bundle)
+    {
+        error = "cannot open bundle " + bundlePath + ": " + TvxCFBundleStatusText(status);
+        return nullptr;
+    }
+    const bool ownsBundle = status == kTvxCFBundleRegistered;
+    auto fail = [&](const std::string& message) -> std::unique_ptr<PluginDriver>
+    {
+        error = message;
+        if (ownsBundle)
+            TvxCFBundleUnregister(bundle);
+        return nullptr;
+    };
+    if (!CFBundleLoadExecutable(bundle))
+        return fail("cannot load the library of " + bundlePath);
+    auto factory = reinterpret_cast<AudioComponentFactoryFunction>(
+        CFBundleGetFunctionPointerForName(bundle, CFSTR("Tavrix2AUFilterFactory")));
+    auto entry = reinterpret_cast<ComponentRoutine>(
+        CFBundleGetFunctionPointerForName(bundle, CFSTR("Tavrix2AUFilterEntry")));
+    if (!factory && !entry)
+        return fail(bundlePath + " exports no Audio Unit entry point");
+    AudioComponent comp =
+        TvxAudioComponentRegister(&kDescription, CFSTR("Orvanel"), 0x10000, factory, entry);
+    if (!comp)
+        return fail("cannot register the component of " + bundlePath);
+    AudioUnit unit = nullptr;
+    const OSStatus err = TvxAudioComponentInstanceNewWithRoute(
+        comp, route == AudioUnitRoute::kFactory && factory ? kTvxRouteFactory : kTvxRouteEntry,
+        &unit);
+    if (err != noErr)
+    {
+        TvxAudioComponentUnregister(comp);
+        return fail(statusText("opening the Audio Unit", err));
+    }
+    return std::make_unique<AudioUnitDriver>(bundle, ownsBundle, comp, unit);
 }
 
-std::unique_ptr<PluginDriver> openAudioUnitBundle(const std::string& bundlePath, std::string& error) {
-  return openAudioUnitBundle(bundlePath, AudioUnitRoute::kFactory, error);
+std::unique_ptr<PluginDriver> openAudioUnitBundle(const std::string& bundlePath, std::string& error)
+{
+    return openAudioUnitBundle(bundlePath, AudioUnitRoute::kFactory, error);
 }
 
-}  // namespace tvxhost
+} // namespace tvxhost

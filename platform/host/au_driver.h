@@ -6,11 +6,16 @@
 
 #include "plugin_driver.h"
 
-namespace tvxhost {
+namespace tvxhost
+{
 
-enum class AudioUnitRoute { kFactory, kEntry };
+enum class AudioUnitRoute
+{
+    kFactory,
+    kEntry
+};
 
-std::unique_ptr<PluginDriver> openAudioUnitBundle(const std::string& bundlePath, AudioUnitRoute route,
-                                                  std::string& error);
+std::unique_ptr<PluginDriver> openAudioUnitBundle(const std::string& bundlePath,
+                                                  AudioUnitRoute route, std::string& error);
 
-}  // namespace tvxhost
+} // namespace tvxhost

@@ -15,7 +15,8 @@
 
 #include "plugin_driver.h"
 
-namespace {
+namespace
+{
 
 const char* kUsage =
     "usage: tvx-host info BUNDLE\n"
@@ -32,277 +33,339 @@ const char* kUsage =
     "        --rate sets the test signal's rate (default 48000; with --in it must match the\n"
     "        file); --channels sets the output channel count (default: the input's).\n";
 
-int fail(const std::string& message, int code = 1) {
-  std::fprintf(stderr, "tvx-host: %s\n", message.c_str());
-  return code;
+int fail(const std::string& message, int code = 1)
+{
+    std::fprintf(stderr, "tvx-host: %s\n", message.c_str());
+    return code;
 }
 
-bool endsWith(const std::string& s, const std::string& suffix) {
-  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+bool endsWith(const std::string& s, const std::string& suffix)
+{
+    return s.size() >= suffix.size() &&
+           s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-std::unique_ptr<tvxhost::PluginDriver> openBundle(std::string path, std::string& error) {
-  while (path.size() > 1 && path.back() == '/')
-    path.pop_back();
-  if (endsWith(path, ".component"))
-    return tvxhost::openAudioUnitBundle(path, error);
-  if (endsWith(path, ".aaxplugin"))
-    return tvxhost::openAaxBundle(path, error);
-  error = "unknown bundle kind (expected .component or .aaxplugin): " + path;
-  return nullptr;
+std::unique_ptr<tvxhost::PluginDriver> openBundle(std::string path, std::string& error)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    if (endsWith(path, ".component"))
+        return tvxhost::openAudioUnitBundle(path, error);
+    if (endsWith(path, ".aaxplugin"))
+        return tvxhost::openAaxBundle(path, error);
+    error = "unknown bundle kind (expected .component or .aaxplugin): " + path;
+    return nullptr;
 }
 
-bool parseNumber(const std::string& text, double& out) {
-  if (text.empty())
-    return false;
-  char* end = nullptr;
-  errno = 0;
-  out = std::strtod(text.c_str(), &end);
-  return end && *end == '\0' && errno == 0 && std::isfinite(out);
+bool parseNumber(const std::string& text, double& out)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(text.c_str(), &end);
+    return end && *end == '\0' && errno == 0 && std::isfinite(out);
 }
 
-bool parseInt(const std::string& text, long lo, long hi, long& out) {
-  if (text.empty())
-    return false;
-  char* end = nullptr;
-  errno = 0;
-  out = std::strtol(text.c_str(), &end, 10);
-  return end && *end == '\0' && errno == 0 && out >= lo && out <= hi;
+bool parseInt(const std::string& text, long lo, long hi, long& out)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtol(text.c_str(), &end, 10);
+    return end && *end == '\0' && errno == 0 && out >= lo && out <= hi;
 }
 
-std::string formatValue(double v) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof(buffer), "%g", v);
-  return buffer;
+std::string formatValue(double v)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof(buffer), "%g", v);
+    return buffer;
 }
 
-int runInfo(const std::string& bundlePath) {
-  std::string error;
-  auto driver = openBundle(bundlePath, error);
-  if (!driver)
-    return fail(error);
-  std::printf("%s (%s)\n", bundlePath.c_str(), driver->formatName().c_str());
-  std::printf("Channel configurations (in -> out):");
-  for (auto [in, out] : driver->channelConfigurations())
-    std::printf(" %d->%d", in, out);
-  std::printf("\nParameters:\n");
-  std::printf("  %-4s %-14s %-8s %10s %10s %10s  %s\n", "id", "name", "unit", "min", "max", "default",
-              "value strings");
-  for (const tvxhost::ParameterInfo& p : driver->parameters()) {
-    std::string strings;
-    for (size_t i = 0; i < p.valueStrings.size(); ++i)
-      strings += (i ? ", " : "") + p.valueStrings[i];
-    std::printf("  %-4s %-14s %-8s %10s %10s %10s  %s\n", p.id.c_str(), p.name.c_str(),
-                p.unit.empty() ? "-" : p.unit.c_str(), formatValue(p.minValue).c_str(),
-                formatValue(p.maxValue).c_str(), formatValue(p.defaultValue).c_str(), strings.c_str());
-  }
-  std::printf("Factory presets:\n");
-  for (const tvxhost::PresetInfo& p : driver->presets())
-    std::printf("  %2d  %s\n", p.number, p.name.c_str());
-  return 0;
+int runInfo(const std::string& bundlePath)
+{
+    std::string error;
+    auto driver = openBundle(bundlePath, error);
+    if (!driver)
+        return fail(error);
+    std::printf("%s (%s)\n", bundlePath.c_str(), driver->formatName().c_str());
+    std::printf("Channel configurations (in -> out):");
+    for (auto [in, out] : driver->channelConfigurations())
+        std::printf(" %d->%d", in, out);
+    std::printf("\nParameters:\n");
+    std::printf("  %-4s %-14s %-8s %10s %10s %10s  %s\n", "id", "name", "unit", "min", "max",
+                "default", "value strings");
+    for (const tvxhost::ParameterInfo& p : driver->parameters())
+    {
+        std::string strings;
+        for (size_t i = 0; i < p.valueStrings.size(); ++i)
+            strings += (i ? ", " : "") + p.valueStrings[i];
+        std::printf("  %-4s %-14s %-8s %10s %10s %10s  %s\n", p.id.c_str(), p.name.c_str(),
+                    p.unit.empty() ? "-" : p.unit.c_str(), formatValue(p.minValue).c_str(),
+                    formatValue(p.maxValue).c_str(), formatValue(p.defaultValue).c_str(),
+                    strings.c_str());
+    }
+    std::printf("Factory presets:\n");
+    for (const tvxhost::PresetInfo& p : driver->presets())
+        std::printf("  %2d  %s\n", p.number, p.name.c_str());
+    return 0;
 }
 
 // Two seconds of two sines per channel under a slow swell; deterministic.
-std::vector<std::vector<float>> testSignal(double rate, int channels) {
-  const size_t frames = static_cast<size_t>(2.0 * rate);
-  std::vector<std::vector<float>> signal(channels, std::vector<float>(frames));
-  const double twoPi = 2.0 * M_PI;
-  for (size_t i = 0; i < frames; ++i) {
-    const double t = static_cast<double>(i) / rate;
-    const double swell = 0.5 - 0.5 * std::cos(twoPi * 0.5 * t);
-    signal[0][i] = static_cast<float>(swell * (0.5 * std::sin(twoPi * 220.0 * t) + 0.25 * std::sin(twoPi * 1375.0 * t)));
-    if (channels > 1)
-      signal[1][i] = static_cast<float>(swell * (0.5 * std::sin(twoPi * 330.0 * t + 1.0) + 0.2 * std::sin(twoPi * 990.0 * t)));
-  }
-  return signal;
+std::vector<std::vector<float>> testSignal(double rate, int channels)
+{
+    const size_t frames = static_cast<size_t>(2.0 * rate);
+    std::vector<std::vector<float>> signal(channels, std::vector<float>(frames));
+    const double twoPi = 2.0 * M_PI;
+    for (size_t i = 0; i < frames; ++i)
+    {
+        const double t = static_cast<double>(i) / rate;
+        const double swell = 0.5 - 0.5 * std::cos(twoPi * 0.5 * t);
+        signal[0][i] = static_cast<float>(
+            swell * (0.5 * std::sin(twoPi * 220.0 * t) + 0.25 * std::sin(twoPi * 1375.0 * t)));
+        if (channels > 1)
+            signal[1][i] = static_cast<float>(swell * (0.5 * std::sin(twoPi * 330.0 * t + 1.0) +
+                                                       0.2 * std::sin(twoPi * 990.0 * t)));
+    }
+    return signal;
 }
 
 bool readInput(const std::string& path, std::vector<std::vector<float>>& signal, double& rate,
-               std::string& error) {
-  SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  if (!file) {
-    error = "cannot read " + path + ": " + sf_strerror(nullptr);
-    return false;
-  }
-  if (info.channels < 1 || info.channels > 2 || info.frames < 0 || info.samplerate <= 0) {
+               std::string& error)
+{
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file)
+    {
+        error = "cannot read " + path + ": " + sf_strerror(nullptr);
+        return false;
+    }
+    if (info.channels < 1 || info.channels > 2 || info.frames < 0 || info.samplerate <= 0)
+    {
+        sf_close(file);
+        error = path + ": only mono and stereo files can be rendered";
+        return false;
+    }
+    std::vector<float> interleaved(static_cast<size_t>(info.frames) * info.channels);
+    const sf_count_t got = sf_readf_float(file, interleaved.data(), info.frames);
     sf_close(file);
-    error = path + ": only mono and stereo files can be rendered";
-    return false;
-  }
-  std::vector<float> interleaved(static_cast<size_t>(info.frames) * info.channels);
-  const sf_count_t got = sf_readf_float(file, interleaved.data(), info.frames);
-  sf_close(file);
-  if (got != info.frames) {
-    error = "cannot read " + path + ": the file ends early";
-    return false;
-  }
-  signal.assign(info.channels, std::vector<float>(static_cast<size_t>(info.frames)));
-  for (sf_count_t i = 0; i < info.frames; ++i)
-    for (int c = 0; c < info.channels; ++c)
-      signal[c][i] = interleaved[static_cast<size_t>(i) * info.channels + c];
-  rate = info.samplerate;
-  return true;
+    if (got != info.frames)
+    {
+        error = "cannot read " + path + ": the file ends early";
+        return false;
+    }
+    signal.assign(info.channels, std::vector<float>(static_cast<size_t>(info.frames)));
+    for (sf_count_t i = 0; i < info.frames; ++i)
+        for (int c = 0; c < info.channels; ++c)
+            signal[c][i] = interleaved[static_cast<size_t>(i) * info.channels + c];
+    rate = info.samplerate;
+    return true;
 }
 
 bool writeOutput(const std::string& path, const std::vector<std::vector<float>>& out, double rate,
-                 std::string& error) {
-  const std::string partial = path + ".partial-" + std::to_string(getpid());
-  SF_INFO info{};
-  info.samplerate = static_cast<int>(std::lround(rate));
-  info.channels = static_cast<int>(out.size());
-  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-  SNDFILE* file = sf_open(partial.c_str(), SFM_WRITE, &info);
-  if (!file) {
-    error = "cannot write " + path + ": " + sf_strerror(nullptr);
-    return false;
-  }
-  const size_t frames = out.empty() ? 0 : out[0].size();
-  std::vector<float> interleaved(frames * out.size());
-  for (size_t i = 0; i < frames; ++i)
-    for (size_t c = 0; c < out.size(); ++c)
-      interleaved[i * out.size() + c] = out[c][i];
-  const sf_count_t written = sf_writef_float(file, interleaved.data(), static_cast<sf_count_t>(frames));
-  const int closed = sf_close(file);
-  if (written != static_cast<sf_count_t>(frames) || closed != 0 || std::rename(partial.c_str(), path.c_str()) != 0) {
-    std::remove(partial.c_str());
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
-}
-
-int runRender(const std::vector<std::string>& args) {
-  std::string bundlePath, inPath, outPath;
-  long preset = -1, block = 512, channels = 0;
-  bool bypass = false;
-  double rate = 0;
-  std::vector<std::pair<std::string, double>> sets;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size())
+                 std::string& error)
+{
+    const std::string partial = path + ".partial-" + std::to_string(getpid());
+    SF_INFO info{};
+    info.samplerate = static_cast<int>(std::lround(rate));
+    info.channels = static_cast<int>(out.size());
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* file = sf_open(partial.c_str(), SFM_WRITE, &info);
+    if (!file)
+    {
+        error = "cannot write " + path + ": " + sf_strerror(nullptr);
         return false;
-      out = args[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--preset") {
-      if (!value(v) || !parseInt(v, 0, 1 << 20, preset))
-        return fail("--preset needs a preset number", 2);
-    } else if (a == "--set") {
-      const size_t eq = value(v) ? v.find('=') : std::string::npos;
-      double x;
-      if (eq == std::string::npos || eq == 0 || !parseNumber(v.substr(eq + 1), x))
-        return fail("--set needs ID=VALUE with a finite number", 2);
-      sets.emplace_back(v.substr(0, eq), x);
-    } else if (a == "--bypass") {
-      bypass = true;
-    } else if (a == "--rate") {
-      if (!value(v) || !parseNumber(v, rate) || rate < 1000 || rate > 768000)
-        return fail("--rate needs a sample rate between 1000 and 768000", 2);
-    } else if (a == "--block") {
-      if (!value(v) || !parseInt(v, 1, 65536, block))
-        return fail("--block needs a frame count between 1 and 65536", 2);
-    } else if (a == "--channels") {
-      if (!value(v) || !parseInt(v, 1, 2, channels))
-        return fail("--channels needs 1 or 2", 2);
-    } else if (a == "--in") {
-      if (!value(inPath) || inPath.empty())
-        return fail("--in needs a file", 2);
-    } else if (a.size() > 1 && a[0] == '-') {
-      return fail("unknown option " + a, 2);
-    } else if (bundlePath.empty()) {
-      bundlePath = a;
-    } else if (outPath.empty()) {
-      outPath = a;
-    } else {
-      return fail("unexpected argument " + a, 2);
     }
-  }
-  if (bundlePath.empty() || outPath.empty())
-    return fail("render needs a bundle and an output file (see --help)", 2);
-
-  std::string error;
-  std::vector<std::vector<float>> input;
-  double signalRate = rate > 0 ? rate : 48000.0;
-  if (!inPath.empty()) {
-    double fileRate = 0;
-    if (!readInput(inPath, input, fileRate, error))
-      return fail(error);
-    if (rate > 0 && rate != fileRate)
-      return fail("--rate " + formatValue(rate) + " differs from the input's rate " + formatValue(fileRate), 2);
-    signalRate = fileRate;
-  } else {
-    input = testSignal(signalRate, channels ? static_cast<int>(channels) : 2);
-  }
-  const int inChannels = static_cast<int>(input.size());
-  const int outChannels = channels ? static_cast<int>(channels) : inChannels;
-  const size_t frames = input[0].size();
-
-  auto driver = openBundle(bundlePath, error);
-  if (!driver)
-    return fail(error);
-  if (preset >= 0 && !driver->selectPreset(static_cast<int>(preset), error))
-    return fail(error);
-  for (const auto& [name, x] : sets)
-    if (!driver->setParameter(name, x, error))
-      return fail(error);
-  if (bypass && !driver->setBypass(true, error))
-    return fail(error);
-  if (!driver->prepare(signalRate, static_cast<int>(block), inChannels, outChannels, error))
-    return fail(error);
-
-  std::vector<std::vector<float>> output(outChannels, std::vector<float>(frames));
-  const bool progress = isatty(STDERR_FILENO) && frames > static_cast<size_t>(5 * signalRate);
-  int shown = -1;
-  for (size_t done = 0; done < frames;) {
-    const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(block), frames - done));
-    const float* in[2] = {input[0].data() + done, inChannels > 1 ? input[1].data() + done : nullptr};
-    float* out[2] = {output[0].data() + done, outChannels > 1 ? output[1].data() + done : nullptr};
-    if (!driver->render(in, out, n, error)) {
-      if (shown >= 0)
-        std::fputc('\n', stderr);
-      return fail(error);
+    const size_t frames = out.empty() ? 0 : out[0].size();
+    std::vector<float> interleaved(frames * out.size());
+    for (size_t i = 0; i < frames; ++i)
+        for (size_t c = 0; c < out.size(); ++c)
+            interleaved[i * out.size() + c] = out[c][i];
+    const sf_count_t written =
+        sf_writef_float(file, interleaved.data(), static_cast<sf_count_t>(frames));
+    const int closed = sf_close(file);
+    if (written != static_cast<sf_count_t>(frames) || closed != 0 ||
+        std::rename(partial.c_str(), path.c_str()) != 0)
+    {
+        std::remove(partial.c_str());
+        error = "cannot write " + path;
+        return false;
     }
-    done += static_cast<size_t>(n);
-    const int percent = static_cast<int>(100.0 * static_cast<double>(done) / static_cast<double>(frames));
-    if (progress && percent != shown) {
-      shown = percent;
-      std::fprintf(stderr, "\rrendering %s: %3d%%", outPath.c_str(), percent);
-    }
-  }
-  if (shown >= 0)
-    std::fputc('\n', stderr);
-  if (!writeOutput(outPath, output, signalRate, error))
-    return fail(error);
-  std::printf("wrote %s: %zu frames, %d channel%s, %s Hz\n", outPath.c_str(), frames, outChannels,
-              outChannels == 1 ? "" : "s", formatValue(signalRate).c_str());
-  for (const auto& [name, v] : driver->meters())
-    std::printf("meter %s: %s\n", name.c_str(), formatValue(v).c_str());
-  return 0;
+    return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty())
-    return fail("missing command (see --help)", 2);
-  for (const std::string& a : args) {
-    if (a == "--help" || a == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
+int runRender(const std::vector<std::string>& args)
+{
+    std::string bundlePath, inPath, outPath;
+    long preset = -1, block = 512, channels = 0;
+    bool bypass = false;
+    double rate = 0;
+    std::vector<std::pair<std::string, double>> sets;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out)
+        {
+            if (i + 1 >= args.size())
+                return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--preset")
+        {
+            if (!value(v) || !parseInt(v, 0, 1 << 20, preset))
+                return fail("--preset needs a preset number", 2);
+        }
+        else if (a == "--set")
+        {
+            const size_t eq = value(v) ? v.find('=') : std::string::npos;
+            double x;
+            if (eq == std::string::npos || eq == 0 || !parseNumber(v.substr(eq + 1), x))
+                return fail("--set needs ID=VALUE with a finite number", 2);
+            sets.emplace_back(v.substr(0, eq), x);
+        }
+        else if (a == "--bypass")
+        {
+            bypass = true;
+        }
+        else if (a == "--rate")
+        {
+            if (!value(v) || !parseNumber(v, rate) || rate < 1000 || rate > 768000)
+                return fail("--rate needs a sample rate between 1000 and 768000", 2);
+        }
+        else if (a == "--block")
+        {
+            if (!value(v) || !parseInt(v, 1, 65536, block))
+                return fail("--block needs a frame count between 1 and 65536", 2);
+        }
+        else if (a == "--channels")
+        {
+            if (!value(v) || !parseInt(v, 1, 2, channels))
+                return fail("--channels needs 1 or 2", 2);
+        }
+        else if (a == "--in")
+        {
+            if (!value(inPath) || inPath.empty())
+                return fail("--in needs a file", 2);
+        }
+        else if (a.size() > 1 && a[0] == '-')
+        {
+            return fail("unknown option " + a, 2);
+        }
+        else if (bundlePath.empty())
+        {
+            bundlePath = a;
+        }
+        else if (outPath.empty())
+        {
+            outPath = a;
+        }
+        else
+        {
+            return fail("unexpected argument " + a, 2);
+        }
     }
-  }
-  const std::string command = args[0];
-  args.erase(args.begin());
-  if (command == "info") {
-    if (args.size() != 1)
-      return fail("info needs exactly one bundle", 2);
-    return runInfo(args[0]);
-  }
-  if (command == "render")
-    return runRender(args);
-  return fail("unknown command " + command + " (see --help)", 2);
+    if (bundlePath.empty() || outPath.empty())
+        return fail("render needs a bundle and an output file (see --help)", 2);
+
+    std::string error;
+    std::vector<std::vector<float>> input;
+    double signalRate = rate > 0 ? rate : 48000.0;
+    if (!inPath.empty())
+    {
+        double fileRate = 0;
+        if (!readInput(inPath, input, fileRate, error))
+            return fail(error);
+        if (rate > 0 && rate != fileRate)
+            return fail("--rate " + formatValue(rate) + " differs from the input's rate " +
+                            formatValue(fileRate),
+                        2);
+        signalRate = fileRate;
+    }
+    else
+    {
+        input = testSignal(signalRate, channels ? static_cast<int>(channels) : 2);
+    }
+    const int inChannels = static_cast<int>(input.size());
+    const int outChannels = channels ? static_cast<int>(channels) : inChannels;
+    const size_t frames = input[0].size();
+
+    auto driver = openBundle(bundlePath, error);
+    if (!driver)
+        return fail(error);
+    if (preset >= 0 && !driver->selectPreset(static_cast<int>(preset), error))
+        return fail(error);
+    for (const auto& [name, x] : sets)
+        if (!driver->setParameter(name, x, error))
+            return fail(error);
+    if (bypass && !driver->setBypass(true, error))
+        return fail(error);
+    if (!driver->prepare(signalRate, static_cast<int>(block), inChannels, outChannels, error))
+        return fail(error);
+
+    std::vector<std::vector<float>> output(outChannels, std::vector<float>(frames));
+    const bool progress = isatty(STDERR_FILENO) && frames > static_cast<size_t>(5 * signalRate);
+    int shown = -1;
+    for (size_t done = 0; done < frames;)
+    {
+        const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(block), frames - done));
+        const float* in[2] = {input[0].data() + done,
+                              inChannels > 1 ? input[1].data() + done : nullptr};
+        float* out[2] = {output[0].data() + done,
+                         outChannels > 1 ? output[1].data() + done : nullptr};
+        if (!driver->render(in, out, n, error))
+        {
+            if (shown >= 0)
+                std::fputc('\n', stderr);
+            return fail(error);
+        }
+        done += static_cast<size_t>(n);
+        const int percent =
+            static_cast<int>(100.0 * static_cast<double>(done) / static_cast<double>(frames));
+        if (progress && percent != shown)
+        {
+            shown = percent;
+            std::fprintf(stderr, "\rrendering %s: %3d%%", outPath.c_str(), percent);
+        }
+    }
+    if (shown >= 0)
+        std::fputc('\n', stderr);
+    if (!writeOutput(outPath, output, signalRate, error))
+        return fail(error);
+    std::printf("wrote %s: %zu frames, %d channel%s, %s Hz\n", outPath.c_str(), frames, outChannels,
+                outChannels == 1 ? "" : "s", formatValue(signalRate).c_str());
+    for (const auto& [name, v] : driver->meters())
+        std::printf("meter %s: %s\n", name.c_str(), formatValue(v).c_str());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty())
+        return fail("missing command (see --help)", 2);
+    for (const std::string& a : args)
+    {
+        if (a == "--help" || a == "-h")
+        {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
+    const std::string command = args[0];
+    args.erase(args.begin());
+    if (command == "info")
+    {
+        if (args.size() != 1)
+            return fail("info needs exactly one bundle", 2);
+        return runInfo(args[0]);
+    }
+    if (command == "render")
+        return runRender(args);
+    return fail("unknown command " + command + " (see --help)", 2);
 }

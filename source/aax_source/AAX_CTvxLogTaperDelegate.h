@@ -7,40 +7,58 @@
 #include "Tavrix_TaperRounding.h"
 
 template <typename T, int32_t RealPrecision = 1000>
-class AAX_CTvxLogTaperDelegate : public AAX_ITaperDelegate<T> {
-  using Rounding = Tavrix_TaperRounding<T, RealPrecision>;
+class AAX_CTvxLogTaperDelegate : public AAX_ITaperDelegate<T>
+{
+    using Rounding = Tavrix_TaperRounding<T, RealPrecision>;
 
- public:
-  AAX_CTvxLogTaperDelegate(T minValue = 0, T maxValue = 1) : mMinValue(minValue), mMaxValue(maxValue) {}
+public:
+    AAX_CTvxLogTaperDelegate(T minValue = 0, T maxValue = 1)
+        : mMinValue(minValue),
+          mMaxValue(maxValue)
+    {
+    }
 
-  AAX_CTvxLogTaperDelegate* Clone() const override { return new AAX_CTvxLogTaperDelegate(*this); }
-  T GetMaximumValue() const override { return mMaxValue; }
-  T GetMinimumValue() const override { return mMinValue; }
+    AAX_CTvxLogTaperDelegate* Clone() const override { return new AAX_CTvxLogTaperDelegate(*this); }
+    T GetMaximumValue() const override { return mMaxValue; }
+    T GetMinimumValue() const override { return mMinValue; }
 
-  T ConstrainRealValue(T value) const TVX_NONBLOCKING override { return Rounding::Constrain(value, mMinValue, mMaxValue); }
+    T ConstrainRealValue(T value) const TVX_NONBLOCKING override
+    {
+        return Rounding::Constrain(value, mMinValue, mMaxValue);
+    }
 
-  T NormalizedToReal(double normalizedValue) const TVX_NONBLOCKING override {
-    const double p = calcLogPluginValue((float)normalizedValue);
-    return ConstrainRealValue(Rounding::ToReal(p * ((double)mMaxValue - (double)mMinValue) + (double)mMinValue));
-  }
+    T NormalizedToReal(double normalizedValue) const TVX_NONBLOCKING override
+    {
+        const double p = calcLogPluginValue((float)normalizedValue);
+        return ConstrainRealValue(
+            Rounding::ToReal(p * ((double)mMaxValue - (double)mMinValue) + (double)mMinValue));
+    }
 
-  // Not limited: the lower limit gives 10^(-2.4). An empty range gives 0.
-  double RealToNormalized(T realValue) const TVX_NONBLOCKING override {
-    if (mMaxValue == mMinValue) return 0.0;
-    return calcLogParameter(((double)realValue - (double)mMinValue) / ((double)mMaxValue - (double)mMinValue));
-  }
+    // Not limited: the lower limit gives 10^(-2.4). An empty range gives 0.
+    double RealToNormalized(T realValue) const TVX_NONBLOCKING override
+    {
+        if (mMaxValue == mMinValue)
+            return 0.0;
+        return calcLogParameter(((double)realValue - (double)mMinValue) /
+                                ((double)mMaxValue - (double)mMinValue));
+    }
 
-  T Round(double value) const TVX_NONBLOCKING { return Rounding::Round(value); }
+    T Round(double value) const TVX_NONBLOCKING { return Rounding::Round(value); }
 
-  double calcLogPluginValue(float x) const TVX_NONBLOCKING {
-    if (!(x > 0.0f)) return 0.0;
-    return 1.0 + kLogTaperScale * std::log10(x);
-  }
+    double calcLogPluginValue(float x) const TVX_NONBLOCKING
+    {
+        if (!(x > 0.0f))
+            return 0.0;
+        return 1.0 + kLogTaperScale * std::log10(x);
+    }
 
-  double calcLogParameter(double x) const TVX_NONBLOCKING { return std::pow(10.0, (x - 1.0) / kLogTaperScale); }
+    double calcLogParameter(double x) const TVX_NONBLOCKING
+    {
+        return std::pow(10.0, (x - 1.0) / kLogTaperScale);
+    }
 
- private:
-  static constexpr double kLogTaperScale = 0.4166666666666667;  // 5/12
-  T mMinValue;
-  T mMaxValue;
+private:
+    static constexpr double kLogTaperScale = 0.4166666666666667; // 5/12
+    T mMinValue;
+    T mMaxValue;
 };

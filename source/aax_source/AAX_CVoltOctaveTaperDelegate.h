@@ -7,52 +7,73 @@
 #include "synthfunctions.h"
 
 template <typename T, int32_t RealPrecision = 1000>
-class AAX_CVoltOctaveTaperDelegate : public AAX_ITaperDelegate<T> {
-  using Rounding = Tavrix_TaperRounding<T, RealPrecision>;
+class AAX_CVoltOctaveTaperDelegate : public AAX_ITaperDelegate<T>
+{
+    using Rounding = Tavrix_TaperRounding<T, RealPrecision>;
 
- public:
-  AAX_CVoltOctaveTaperDelegate(T minValue = 0, T maxValue = 1) : mMinValue(minValue), mMaxValue(maxValue) {}
-
-  AAX_CVoltOctaveTaperDelegate* Clone() const override { return new AAX_CVoltOctaveTaperDelegate(*this); }
-  T GetMaximumValue() const override { return mMaxValue; }
-  T GetMinimumValue() const override { return mMinValue; }
-
-  T ConstrainRealValue(T value) const TVX_NONBLOCKING override { return Rounding::Constrain(value, mMinValue, mMaxValue); }
-
-  T NormalizedToReal(double normalizedValue) const TVX_NONBLOCKING override {
-    const double range = (double)mMaxValue - (double)mMinValue;
-    const double p = IsVoltOctave() ? calcVoltOctavePluginValue(normalizedValue) : normalizedValue;
-    return ConstrainRealValue(Rounding::ToReal(p * range + (double)mMinValue));
-  }
-
-  double RealToNormalized(T realValue) const TVX_NONBLOCKING override {
-    if (!IsVoltOctave()) {
-      if (mMaxValue == mMinValue) return 0.0;
-      return ((double)realValue - (double)mMinValue) / ((double)mMaxValue - (double)mMinValue);
+public:
+    AAX_CVoltOctaveTaperDelegate(T minValue = 0, T maxValue = 1)
+        : mMinValue(minValue),
+          mMaxValue(maxValue)
+    {
     }
-    // log2 of a value at or below 0 has no meaning: such values read as the bottom.
-    if (!(realValue > 0)) return 0.0;
-    return calcVoltOctaveParameter(realValue);
-  }
 
-  T Round(double value) const TVX_NONBLOCKING { return Rounding::Round(value); }
+    AAX_CVoltOctaveTaperDelegate* Clone() const override
+    {
+        return new AAX_CVoltOctaveTaperDelegate(*this);
+    }
+    T GetMaximumValue() const override { return mMaxValue; }
+    T GetMinimumValue() const override { return mMinValue; }
 
-  double calcVoltOctavePluginValue(double normalizedValue) const TVX_NONBLOCKING {
-    const double lo = (double)mMinValue;
-    const float octaves = fastlog2((float)mMaxValue / (float)mMinValue);
-    return (lo * fastpow2((float)(normalizedValue * octaves)) - lo) / ((double)mMaxValue - lo);
-  }
+    T ConstrainRealValue(T value) const TVX_NONBLOCKING override
+    {
+        return Rounding::Constrain(value, mMinValue, mMaxValue);
+    }
 
-  double calcVoltOctaveParameter(T realValue) const TVX_NONBLOCKING {
-    return fastlog2((float)realValue / (float)mMinValue) / fastlog2((float)mMaxValue / (float)mMinValue);
-  }
+    T NormalizedToReal(double normalizedValue) const TVX_NONBLOCKING override
+    {
+        const double range = (double)mMaxValue - (double)mMinValue;
+        const double p =
+            IsVoltOctave() ? calcVoltOctavePluginValue(normalizedValue) : normalizedValue;
+        return ConstrainRealValue(Rounding::ToReal(p * range + (double)mMinValue));
+    }
 
-  // The shared approximations, so that host and editor agree to the bit.
-  float fastlog2(float x) const TVX_NONBLOCKING { return ::fastlog2(x); }
-  float fastpow2(float p) const TVX_NONBLOCKING { return ::fastpow2(p); }
+    double RealToNormalized(T realValue) const TVX_NONBLOCKING override
+    {
+        if (!IsVoltOctave())
+        {
+            if (mMaxValue == mMinValue)
+                return 0.0;
+            return ((double)realValue - (double)mMinValue) /
+                   ((double)mMaxValue - (double)mMinValue);
+        }
+        // log2 of a value at or below 0 has no meaning: such values read as the bottom.
+        if (!(realValue > 0))
+            return 0.0;
+        return calcVoltOctaveParameter(realValue);
+    }
 
- private:
-  bool IsVoltOctave() const TVX_NONBLOCKING { return mMinValue > 0 && mMaxValue > mMinValue; }
-  T mMinValue;
-  T mMaxValue;
+    T Round(double value) const TVX_NONBLOCKING { return Rounding::Round(value); }
+
+    double calcVoltOctavePluginValue(double normalizedValue) const TVX_NONBLOCKING
+    {
+        const double lo = (double)mMinValue;
+        const float octaves = fastlog2((float)mMaxValue / (float)mMinValue);
+        return (lo * fastpow2((float)(normalizedValue * octaves)) - lo) / ((double)mMaxValue - lo);
+    }
+
+    double calcVoltOctaveParameter(T realValue) const TVX_NONBLOCKING
+    {
+        return fastlog2((float)realValue / (float)mMinValue) /
+               fastlog2((float)mMaxValue / (float)mMinValue);
+    }
+
+    // The shared approximations, so that host and editor agree to the bit.
+    float fastlog2(float x) const TVX_NONBLOCKING { return ::fastlog2(x); }
+    float fastpow2(float p) const TVX_NONBLOCKING { return ::fastpow2(p); }
+
+private:
+    bool IsVoltOctave() const TVX_NONBLOCKING { return mMinValue > 0 && mMaxValue > mMinValue; }
+    T mMinValue;
+    T mMaxValue;
 };

@@ -2,4 +2,7 @@
 #include "Nembril.h"
 #include "Tavrix_Parameters.h"
 
-CPlugIn* Tavrix_CreatePlugIn() { return new CNembril(); }
+CPlugIn* Tavrix_CreatePlugIn()
+{
+    return new CNembril();
+}

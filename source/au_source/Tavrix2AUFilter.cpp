@@ -19,10 +19,18 @@ namespace
 {
 
 const AUPreset kPresets[] = {
-    {0, CFSTR("Factory Preset")}, {1, CFSTR("LL")},         {2, CFSTR("GG")},
-    {3, CFSTR("Test1")},          {4, CFSTR("Seq Test 1")}, {5, CFSTR("Seq Test 2")},
-    {6, CFSTR("Seq Test 3")},     {7, CFSTR("Seq Test 4")}, {8, CFSTR("Seq Test 5")},
-    {9, CFSTR("Seq Test 5A")},    {10, CFSTR("Full FX Sequence")}, {11, CFSTR("MFX DUB")},
+    {0, CFSTR("Factory Preset")},
+    {1, CFSTR("LL")},
+    {2, CFSTR("GG")},
+    {3, CFSTR("Test1")},
+    {4, CFSTR("Seq Test 1")},
+    {5, CFSTR("Seq Test 2")},
+    {6, CFSTR("Seq Test 3")},
+    {7, CFSTR("Seq Test 4")},
+    {8, CFSTR("Seq Test 5")},
+    {9, CFSTR("Seq Test 5A")},
+    {10, CFSTR("Full FX Sequence")},
+    {11, CFSTR("MFX DUB")},
 };
 constexpr int kNumPresets = sizeof(kPresets) / sizeof(kPresets[0]);
 
@@ -73,7 +81,11 @@ uint64_t samplePositionOf(double dSample) TVX_NONBLOCKING
 // ---------------------------------------------------------------------------------------------
 // AUMIDIEventList
 
-AUMIDIEventList::AUMIDIEventList(CPlugIn* pPlugIn) : m_pPlugIn(pPlugIn), m_Events() {}
+AUMIDIEventList::AUMIDIEventList(CPlugIn* pPlugIn)
+    : m_pPlugIn(pPlugIn),
+      m_Events()
+{
+}
 
 AUMIDIEventList::~AUMIDIEventList() = default;
 
@@ -124,8 +136,9 @@ void AUMIDIEventList::deliverHead()
     const uint32_t uHead = m_uHead.load(std::memory_order_relaxed);
     const MIDI_EVENT& e = m_Events[uHead % kCapacity];
     if (m_pPlugIn->m_bReceiveAllMIDI)
-        m_pPlugIn->midiMessage(static_cast<unsigned char>(e.uChannel), static_cast<unsigned char>(e.uMessage),
-                               static_cast<unsigned char>(e.uData1), static_cast<unsigned char>(e.uData2));
+        m_pPlugIn->midiMessage(
+            static_cast<unsigned char>(e.uChannel), static_cast<unsigned char>(e.uMessage),
+            static_cast<unsigned char>(e.uData1), static_cast<unsigned char>(e.uData2));
     m_uHead.store(uHead + 1, std::memory_order_release);
 }
 
@@ -136,7 +149,8 @@ bool AUMIDIEventList::fireMidiEvent(uint32_t uSampleOffset)
         return false;
     while (getEventCount() > 0)
     {
-        if (m_Events[m_uHead.load(std::memory_order_relaxed) % kCapacity].uSampleOffset != uSampleOffset)
+        if (m_Events[m_uHead.load(std::memory_order_relaxed) % kCapacity].uSampleOffset !=
+            uSampleOffset)
             return false;
         deliverHead();
     }
@@ -150,7 +164,8 @@ bool AUMIDIEventList::fireMidiEventsAtLastFrame(uint32_t uFrame, uint32_t uFrame
         return false;
     while (getEventCount() > 0)
     {
-        const uint32_t uOffset = m_Events[m_uHead.load(std::memory_order_relaxed) % kCapacity].uSampleOffset;
+        const uint32_t uOffset =
+            m_Events[m_uHead.load(std::memory_order_relaxed) % kCapacity].uSampleOffset;
         if (uOffset != uFrame && uOffset < uFrameCount)
             return false;
         deliverHead();
@@ -340,7 +355,8 @@ OSStatus Tavrix2AUFilter::Reset(AudioUnitScope inScope, AudioUnitElement inEleme
 }
 
 OSStatus Tavrix2AUFilter::GetPropertyInfo(AudioUnitPropertyID inID, AudioUnitScope inScope,
-                                          AudioUnitElement inElement, UInt32& outDataSize, Boolean& outWritable)
+                                          AudioUnitElement inElement, UInt32& outDataSize,
+                                          Boolean& outWritable)
 {
     return AUMIDIEffectBase::GetPropertyInfo(inID, inScope, inElement, outDataSize, outWritable);
 }
@@ -351,7 +367,8 @@ OSStatus Tavrix2AUFilter::GetProperty(AudioUnitPropertyID inID, AudioUnitScope i
     return AUMIDIEffectBase::GetProperty(inID, inScope, inElement, outData);
 }
 
-OSStatus Tavrix2AUFilter::SetProperty(AudioUnitPropertyID, AudioUnitScope, AudioUnitElement, const void*, UInt32)
+OSStatus Tavrix2AUFilter::SetProperty(AudioUnitPropertyID, AudioUnitScope, AudioUnitElement,
+                                      const void*, UInt32)
 {
     // The editor's properties (64000, 64001) are answered here once the editor exists; every
     // other property the base classes have not taken is refused.
@@ -393,7 +410,8 @@ OSStatus Tavrix2AUFilter::RestoreState(CFPropertyListRef inData)
     return AUBase::RestoreState(inData);
 }
 
-OSStatus Tavrix2AUFilter::GetParameterInfo(AudioUnitScope inScope, AudioUnitParameterID inParameterID,
+OSStatus Tavrix2AUFilter::GetParameterInfo(AudioUnitScope inScope,
+                                           AudioUnitParameterID inParameterID,
                                            AudioUnitParameterInfo& outParameterInfo)
 {
     AudioUnitParameterInfo& info = outParameterInfo;
@@ -429,7 +447,8 @@ OSStatus Tavrix2AUFilter::GetParameterInfo(AudioUnitScope inScope, AudioUnitPara
     const uint32_t uCount = static_cast<uint32_t>(m_Controls.size());
     if (bCustom && (inParameterID == uCount || inParameterID == uCount + 1))
     {
-        FillInParameterName(info, inParameterID == uCount ? CFSTR("Vector JS X") : CFSTR("Vector JS Y"), false);
+        FillInParameterName(
+            info, inParameterID == uCount ? CFSTR("Vector JS X") : CFSTR("Vector JS Y"), false);
         info.unitName = CFSTR("");
         info.minValue = -1.0f;
         info.maxValue = 1.0f;
@@ -439,7 +458,8 @@ OSStatus Tavrix2AUFilter::GetParameterInfo(AudioUnitScope inScope, AudioUnitPara
     return noErr;
 }
 
-OSStatus Tavrix2AUFilter::GetParameterValueStrings(AudioUnitScope inScope, AudioUnitParameterID inParameterID,
+OSStatus Tavrix2AUFilter::GetParameterValueStrings(AudioUnitScope inScope,
+                                                   AudioUnitParameterID inParameterID,
                                                    CFArrayRef* outStrings)
 {
     if (inScope != kAudioUnitScope_Global)
@@ -483,8 +503,10 @@ OSStatus Tavrix2AUFilter::NewFactoryPresetSet(const AUPreset& inNewFactoryPreset
     const uint32_t uAll = static_cast<uint32_t>(m_Controls.size());
     if (m_pPlugIn->m_bCustomVSTGUIEnabled && Globals()->GetNumberOfParameters() == uAll + 2)
     {
-        Globals()->SetParameter(uAll, static_cast<float>(m_pPlugIn->m_JoystickXCtrl.dPresetValues[n]));
-        Globals()->SetParameter(uAll + 1, static_cast<float>(m_pPlugIn->m_JoystickYCtrl.dPresetValues[n]));
+        Globals()->SetParameter(uAll,
+                                static_cast<float>(m_pPlugIn->m_JoystickXCtrl.dPresetValues[n]));
+        Globals()->SetParameter(uAll + 1,
+                                static_cast<float>(m_pPlugIn->m_JoystickYCtrl.dPresetValues[n]));
     }
     if (m_pPlugIn->m_pPresetJoystickProgram[n] && m_pPlugIn->m_pJoystickProgram)
         std::memcpy(m_pPlugIn->m_pJoystickProgram, m_pPlugIn->m_pPresetJoystickProgram[n],
@@ -495,8 +517,8 @@ OSStatus Tavrix2AUFilter::NewFactoryPresetSet(const AUPreset& inNewFactoryPreset
 // ---------------------------------------------------------------------------------------------
 // MIDI
 
-void Tavrix2AUFilter::queueEvent(uint32_t uMessage, uint32_t uChannel, uint32_t uData1, uint32_t uData2,
-                                 uint32_t uSampleOffset)
+void Tavrix2AUFilter::queueEvent(uint32_t uMessage, uint32_t uChannel, uint32_t uData1,
+                                 uint32_t uData2, uint32_t uSampleOffset)
 {
     if (!m_pMidiEventList)
         return;
@@ -509,19 +531,22 @@ void Tavrix2AUFilter::queueEvent(uint32_t uMessage, uint32_t uChannel, uint32_t 
     m_pMidiEventList->addEvent(e);
 }
 
-OSStatus Tavrix2AUFilter::HandleNoteOn(UInt8 inChannel, UInt8 inNoteNumber, UInt8 inVelocity, UInt32 inStartFrame)
+OSStatus Tavrix2AUFilter::HandleNoteOn(UInt8 inChannel, UInt8 inNoteNumber, UInt8 inVelocity,
+                                       UInt32 inStartFrame)
 {
     queueEvent(144, inChannel, inNoteNumber, inVelocity, inStartFrame);
     return noErr;
 }
 
-OSStatus Tavrix2AUFilter::HandleNoteOff(UInt8 inChannel, UInt8 inNoteNumber, UInt8 inVelocity, UInt32 inStartFrame)
+OSStatus Tavrix2AUFilter::HandleNoteOff(UInt8 inChannel, UInt8 inNoteNumber, UInt8 inVelocity,
+                                        UInt32 inStartFrame)
 {
     queueEvent(128, inChannel, inNoteNumber, inVelocity, inStartFrame);
     return noErr;
 }
 
-OSStatus Tavrix2AUFilter::HandlePitchWheel(UInt8 inChannel, UInt8 inPitch1, UInt8 inPitch2, UInt32 inStartFrame)
+OSStatus Tavrix2AUFilter::HandlePitchWheel(UInt8 inChannel, UInt8 inPitch1, UInt8 inPitch2,
+                                           UInt32 inStartFrame)
 {
     if (!m_pMidiEventList)
         return noErr;
@@ -547,8 +572,8 @@ OSStatus Tavrix2AUFilter::HandleControlChange(UInt8 inChannel, UInt8 inControlle
     return noErr;
 }
 
-OSStatus Tavrix2AUFilter::HandleMidiEvent(UInt8 inStatus, UInt8 inChannel, UInt8 inData1, UInt8 inData2,
-                                          UInt32 inStartFrame)
+OSStatus Tavrix2AUFilter::HandleMidiEvent(UInt8 inStatus, UInt8 inChannel, UInt8 inData1,
+                                          UInt8 inData2, UInt32 inStartFrame)
 {
     // Queued whatever the base dispatch answers (also -10867 before Initialize).
     if (m_pMidiEventList && m_pPlugIn && m_pPlugIn->m_bReceiveAllMIDI)
@@ -559,15 +584,16 @@ OSStatus Tavrix2AUFilter::HandleMidiEvent(UInt8 inStatus, UInt8 inChannel, UInt8
 // ---------------------------------------------------------------------------------------------
 // Render loop
 
-OSStatus Tavrix2AUFilter::Render(AudioUnitRenderActionFlags& ioActionFlags, const AudioTimeStamp& inTimeStamp,
-                                 UInt32 inNumberFrames)
+OSStatus Tavrix2AUFilter::Render(AudioUnitRenderActionFlags& ioActionFlags,
+                                 const AudioTimeStamp& inTimeStamp, UInt32 inNumberFrames)
 {
     m_pSidechainBufferList = nullptr;
     m_uSidechainChannels = 0;
     if (m_bSidechainEnabled && HasInput(1))
     {
         auto* pSidechain = static_cast<AUInputElement*>(GetIOElement(kAudioUnitScope_Input, 1));
-        if (pSidechain && pSidechain->PullInput(ioActionFlags, inTimeStamp, 1, inNumberFrames) == noErr &&
+        if (pSidechain &&
+            pSidechain->PullInput(ioActionFlags, inTimeStamp, 1, inNumberFrames) == noErr &&
             pSidechain->NumberChannels() > 0)
         {
             m_uSidechainChannels = pSidechain->NumberChannels();
@@ -658,12 +684,15 @@ void Tavrix2AUFilter::updateAUParameters()
             continue;
         const CUICtrl* pCtrl = m_Controls[nIndex];
         // Only parameters that exist take a meter value.
-        if (pCtrl && pCtrl->pMeterVariable && pGlobals->HasParameterID(static_cast<uint32_t>(nIndex)))
-            pGlobals->SetParameter(static_cast<uint32_t>(nIndex), tvxLoadRelaxed(pCtrl->pMeterVariable));
+        if (pCtrl && pCtrl->pMeterVariable &&
+            pGlobals->HasParameterID(static_cast<uint32_t>(nIndex)))
+            pGlobals->SetParameter(static_cast<uint32_t>(nIndex),
+                                   tvxLoadRelaxed(pCtrl->pMeterVariable));
     }
 }
 
-OSStatus Tavrix2AUFilter::ProcessBufferLists(AudioUnitRenderActionFlags&, const AudioBufferList& inBuffer,
+OSStatus Tavrix2AUFilter::ProcessBufferLists(AudioUnitRenderActionFlags&,
+                                             const AudioBufferList& inBuffer,
                                              AudioBufferList& outBuffer, UInt32 inFramesToProcess)
 {
     if (!m_pPlugIn)
@@ -675,15 +704,14 @@ OSStatus Tavrix2AUFilter::ProcessBufferLists(AudioUnitRenderActionFlags&, const 
 
     const double dRate = GetIOElement(kAudioUnitScope_Output, 0)->GetStreamFormat().mSampleRate;
     const double dSamplePeriod = 1.0 / dRate;
-    const uint32_t uInChannels =
-        static_cast<uint16_t>(GetIOElement(kAudioUnitScope_Input, 0)->GetStreamFormat().mChannelsPerFrame);
-    const uint32_t uOutChannels =
-        static_cast<uint16_t>(GetIOElement(kAudioUnitScope_Output, 0)->GetStreamFormat().mChannelsPerFrame);
+    const uint32_t uInChannels = static_cast<uint16_t>(
+        GetIOElement(kAudioUnitScope_Input, 0)->GetStreamFormat().mChannelsPerFrame);
+    const uint32_t uOutChannels = static_cast<uint16_t>(
+        GetIOElement(kAudioUnitScope_Output, 0)->GetStreamFormat().mChannelsPerFrame);
 
     // Channel pointers; without a buffer (an input without channels) the pointer is null.
-    auto channel = [](const AudioBufferList& list, uint32_t c) TVX_NONBLOCKING {
-        return c < list.mNumberBuffers ? static_cast<float*>(list.mBuffers[c].mData) : nullptr;
-    };
+    auto channel = [](const AudioBufferList& list, uint32_t c) TVX_NONBLOCKING
+    { return c < list.mNumberBuffers ? static_cast<float*>(list.mBuffers[c].mData) : nullptr; };
     m_pInputBuffers[0] = channel(inBuffer, 0);
     m_pInputBuffers[1] = uInChannels == 2 ? channel(inBuffer, 1) : nullptr;
     m_pOutputBuffers[0] = channel(outBuffer, 0);
@@ -695,7 +723,8 @@ OSStatus Tavrix2AUFilter::ProcessBufferLists(AudioUnitRenderActionFlags&, const 
     // At most two sidechain channels reach the plug-in; the rest of the pointers are null.
     uint32_t uAux = 0;
     if (m_pSidechainBufferList)
-        uAux = std::min<uint32_t>({m_uSidechainChannels, 2u, m_pSidechainBufferList->mNumberBuffers});
+        uAux =
+            std::min<uint32_t>({m_uSidechainChannels, 2u, m_pSidechainBufferList->mNumberBuffers});
     const bool bSidechain = uAux > 0;
     m_pSidechainBuffers[0] = bSidechain ? channel(*m_pSidechainBufferList, 0) : nullptr;
     m_pSidechainBuffers[1] = uAux == 2 ? channel(*m_pSidechainBufferList, 1) : nullptr;
@@ -712,7 +741,8 @@ OSStatus Tavrix2AUFilter::ProcessBufferLists(AudioUnitRenderActionFlags&, const 
             auxData.ppAuxBuffers = m_pSidechainBuffers;
             m_pPlugIn->processAuxInputBus(&auxData);
         }
-        m_pPlugIn->processVSTAudioBuffer(m_pInputBuffers, m_pOutputBuffers, 2, static_cast<int>(inFramesToProcess));
+        m_pPlugIn->processVSTAudioBuffer(m_pInputBuffers, m_pOutputBuffers, 2,
+                                         static_cast<int>(inFramesToProcess));
         // No MIDI is delivered in this mode; what came for this call goes.
         m_pMidiEventList->discardEvents();
     }
@@ -764,13 +794,14 @@ OSStatus Tavrix2AUFilter::ProcessBufferLists(AudioUnitRenderActionFlags&, const 
 // ---------------------------------------------------------------------------------------------
 // Entry points
 
-extern "C" __attribute__((visibility("default"))) OSStatus Tavrix2AUFilterEntry(ComponentParameters* params,
-                                                                                 Tavrix2AUFilter* obj)
+extern "C" __attribute__((visibility("default"))) OSStatus
+Tavrix2AUFilterEntry(ComponentParameters* params, Tavrix2AUFilter* obj)
 {
     return ComponentEntryPoint<Tavrix2AUFilter>::Dispatch(params, obj);
 }
 
-extern "C" __attribute__((visibility("default"))) void* Tavrix2AUFilterFactory(const AudioComponentDescription* inDesc)
+extern "C" __attribute__((visibility("default"))) void*
+Tavrix2AUFilterFactory(const AudioComponentDescription* inDesc)
 {
     return APFactory<AUMIDILookup, Tavrix2AUFilter>::Factory(inDesc);
 }

@@ -88,16 +88,20 @@ public:
     OSStatus Version() override;
     OSStatus Initialize() override;
     OSStatus Reset(AudioUnitScope inScope, AudioUnitElement inElement) override;
-    OSStatus GetPropertyInfo(AudioUnitPropertyID inID, AudioUnitScope inScope, AudioUnitElement inElement,
-                             UInt32& outDataSize, Boolean& outWritable) override;
-    OSStatus GetProperty(AudioUnitPropertyID inID, AudioUnitScope inScope, AudioUnitElement inElement,
-                         void* outData) override;
-    OSStatus SetProperty(AudioUnitPropertyID inID, AudioUnitScope inScope, AudioUnitElement inElement,
-                         const void* inData, UInt32 inDataSize) override;
-    OSStatus SetParameter(AudioUnitParameterID inID, AudioUnitScope inScope, AudioUnitElement inElement,
-                          AudioUnitParameterValue inValue, UInt32 inBufferOffsetInFrames) override;
-    OSStatus ProcessBufferLists(AudioUnitRenderActionFlags& ioActionFlags, const AudioBufferList& inBuffer,
-                                AudioBufferList& outBuffer, UInt32 inFramesToProcess) TVX_NONBLOCKING override;
+    OSStatus GetPropertyInfo(AudioUnitPropertyID inID, AudioUnitScope inScope,
+                             AudioUnitElement inElement, UInt32& outDataSize,
+                             Boolean& outWritable) override;
+    OSStatus GetProperty(AudioUnitPropertyID inID, AudioUnitScope inScope,
+                         AudioUnitElement inElement, void* outData) override;
+    OSStatus SetProperty(AudioUnitPropertyID inID, AudioUnitScope inScope,
+                         AudioUnitElement inElement, const void* inData,
+                         UInt32 inDataSize) override;
+    OSStatus SetParameter(AudioUnitParameterID inID, AudioUnitScope inScope,
+                          AudioUnitElement inElement, AudioUnitParameterValue inValue,
+                          UInt32 inBufferOffsetInFrames) override;
+    OSStatus ProcessBufferLists(AudioUnitRenderActionFlags& ioActionFlags,
+                                const AudioBufferList& inBuffer, AudioBufferList& outBuffer,
+                                UInt32 inFramesToProcess) TVX_NONBLOCKING override;
     OSStatus Render(AudioUnitRenderActionFlags& ioActionFlags, const AudioTimeStamp& inTimeStamp,
                     UInt32 inNumberFrames) TVX_NONBLOCKING override;
     OSStatus GetParameterInfo(AudioUnitScope inScope, AudioUnitParameterID inParameterID,

@@ -61,8 +61,9 @@ VSTGUI::CBitmap* CVSTGUIHelper::loadNamedBitmap(const VSTGUI_VIEW_INFO* pInfo,
         return nullptr;
     const VSTGUI::CResourceDescription desc(pName);
     if (pInfo->bNinePartTiled)
-        return loadTiledBitmap(desc, pInfo->dNinePartTiledOffsets[0], pInfo->dNinePartTiledOffsets[1],
-                               pInfo->dNinePartTiledOffsets[2], pInfo->dNinePartTiledOffsets[3]);
+        return loadTiledBitmap(desc, pInfo->dNinePartTiledOffsets[0],
+                               pInfo->dNinePartTiledOffsets[1], pInfo->dNinePartTiledOffsets[2],
+                               pInfo->dNinePartTiledOffsets[3]);
     return loadBitmap(desc);
 }
 

@@ -102,7 +102,8 @@ bool CNembril::prepareForPlay()
 // Audio
 
 bool CNembril::processAudioFrame(float* pInputBuffer, float* pOutputBuffer,
-                                 uint32_t uNumInputChannels, uint32_t uNumOutputChannels) TVX_NONBLOCKING
+                                 uint32_t uNumInputChannels,
+                                 uint32_t uNumOutputChannels) TVX_NONBLOCKING
 {
     smoothParameterValues();
     if (!pOutputBuffer || uNumOutputChannels == 0)
@@ -218,7 +219,8 @@ bool CNembril::midiClock() TVX_NONBLOCKING
     return true;
 }
 
-bool CNembril::midiMessage(unsigned char, unsigned char, unsigned char, unsigned char) TVX_NONBLOCKING
+bool CNembril::midiMessage(unsigned char, unsigned char, unsigned char,
+                           unsigned char) TVX_NONBLOCKING
 {
     return true;
 }
@@ -243,7 +245,8 @@ struct ControlSpec
 
 constexpr ControlSpec kControls[] = {
     {"Length", "r1Slider", 0, kCtrlContinuous, kDataFloat, 0.0f, 150.0f, 50.0f, "SEL1,SEL2,SEL3"},
-    {"Distance", "distance", 1, kCtrlContinuous, kDataFloat, 0.0f, 600.0f, 350.0f, "SEL1,SEL2,SEL3"},
+    {"Distance", "distance", 1, kCtrlContinuous, kDataFloat, 0.0f, 600.0f, 350.0f,
+     "SEL1,SEL2,SEL3"},
     {"Wet", "wet", 2, kCtrlContinuous, kDataFloat, 0.0f, 2.0f, 1.0f, "SEL1,SEL2,SEL3"},
     {"Dry", "dry", 3, kCtrlContinuous, kDataFloat, 0.0f, 2.0f, 0.0f, "SEL1,SEL2,SEL3"},
     {"Boost", "m_uBoost", 45, kCtrlEnumerated, kDataUINT, 0.0f, 1.0f, 0.0f, "SWITCH_OFF,SWITCH_ON"},
@@ -485,8 +488,15 @@ struct CNembril::SwingTerms
 
 CNembril::SwingTerms CNembril::swingTerms() const
 {
-    return SwingTerms{m_fArm1Length * m_fArm1Factor, m_fArm2Length, m_fMass1,
-                      m_fMass2, m_fGravity, m_fAngle1, m_fAngle2, m_fVelocity1, m_fVelocity2};
+    return SwingTerms{m_fArm1Length * m_fArm1Factor,
+                      m_fArm2Length,
+                      m_fMass1,
+                      m_fMass2,
+                      m_fGravity,
+                      m_fAngle1,
+                      m_fAngle2,
+                      m_fVelocity1,
+                      m_fVelocity2};
 }
 
 bool CNembril::getAcceleration1()
@@ -495,9 +505,10 @@ bool CNembril::getAcceleration1()
     m_fArm1Factor =
         static_cast<float>(static_cast<double>(tvxLoadRelaxed(&r1Slider) / 100.0f) + 0.1);
     const SwingTerms s = swingTerms();
-    const float fNumerator =
-        -s.g * (2.0f * s.m1 + s.m2) * std::sin(s.t1) - s.m2 * s.g * std::sin(s.t1 - 2.0f * s.t2) -
-        2.0f * std::sin(s.t1 - s.t2) * s.m2 * (s.w2 * s.w2 * s.L2 + s.w1 * s.w1 * s.L1k * std::cos(s.t1 - s.t2));
+    const float fNumerator = -s.g * (2.0f * s.m1 + s.m2) * std::sin(s.t1) -
+                             s.m2 * s.g * std::sin(s.t1 - 2.0f * s.t2) -
+                             2.0f * std::sin(s.t1 - s.t2) * s.m2 *
+                                 (s.w2 * s.w2 * s.L2 + s.w1 * s.w1 * s.L1k * std::cos(s.t1 - s.t2));
     m_fAcceleration1 = fNumerator / (s.L1k * s.denominator());
     return false;
 }
@@ -506,9 +517,10 @@ bool CNembril::getAcceleration2()
 {
     // The lower arm's length is not scaled.
     const SwingTerms s = swingTerms();
-    const float fNumerator = 2.0f * std::sin(s.t1 - s.t2) *
-                             (s.w1 * s.w1 * s.L1k * (s.m1 + s.m2) + s.g * (s.m1 + s.m2) * std::cos(s.t1) +
-                              s.w2 * s.w2 * s.L2 * s.m2 * std::cos(s.t1 - s.t2));
+    const float fNumerator =
+        2.0f * std::sin(s.t1 - s.t2) *
+        (s.w1 * s.w1 * s.L1k * (s.m1 + s.m2) + s.g * (s.m1 + s.m2) * std::cos(s.t1) +
+         s.w2 * s.w2 * s.L2 * s.m2 * std::cos(s.t1 - s.t2));
     m_fAcceleration2 = fNumerator / (s.L2 * s.denominator());
     return false;
 }
@@ -526,7 +538,8 @@ bool CNembril::getCoordinates()
 bool CNembril::getDistances()
 {
     const double dScale = m_fDistanceScale;
-    const auto scaledDistance = [&](float fListenerX, float fListenerY) {
+    const auto scaledDistance = [&](float fListenerX, float fListenerY)
+    {
         const float dx = fListenerX - m_fMass2X;
         const float dy = fListenerY - m_fMass2Y;
         return static_cast<float>(std::sqrt(std::pow(dx, 2.0) + std::pow(dy, 2.0)) * dScale);
@@ -579,9 +592,10 @@ void CNembril::stepSwing()
 
 bool CNembril::swingIsFinite() const
 {
-    const float fState[] = {m_fAngle1,  m_fAngle2,  m_fVelocity1, m_fVelocity2, m_fAcceleration1,
-                            m_fAcceleration2, m_fMass1X, m_fMass1Y, m_fMass2X, m_fMass2Y,
-                            m_fArm1Factor, m_fDistance1, m_fDistance2};
+    const float fState[] = {m_fAngle1,        m_fAngle2,        m_fVelocity1,  m_fVelocity2,
+                            m_fAcceleration1, m_fAcceleration2, m_fMass1X,     m_fMass1Y,
+                            m_fMass2X,        m_fMass2Y,        m_fArm1Factor, m_fDistance1,
+                            m_fDistance2};
     for (float f : fState)
         if (!isFinite(f))
             return false;

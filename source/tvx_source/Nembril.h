@@ -46,7 +46,8 @@ public:
                                   uint32_t uBufferSize) TVX_NONBLOCKING override;
     bool processVSTAudioBuffer(float** ppInputs, float** ppOutputs, uint32_t uNumChannels,
                                int nFrames) TVX_NONBLOCKING override;
-    bool midiNoteOn(uint32_t uChannel, uint32_t uMIDINote, uint32_t uVelocity) TVX_NONBLOCKING override;
+    bool midiNoteOn(uint32_t uChannel, uint32_t uMIDINote,
+                    uint32_t uVelocity) TVX_NONBLOCKING override;
     bool midiNoteOff(uint32_t uChannel, uint32_t uMIDINote, uint32_t uVelocity,
                      bool bAllNotesOff) TVX_NONBLOCKING override;
     bool midiModWheel(uint32_t uChannel, uint32_t uModValue) TVX_NONBLOCKING override;
@@ -59,7 +60,7 @@ public:
     void* showGUI(VSTGUI_VIEW_INFO* pInfo) override;
 
     // ---- the swing step, in the order one timer tick runs them; each returns false ----
-    virtual bool getAcceleration1();       // also the upper arm's length factor
+    virtual bool getAcceleration1(); // also the upper arm's length factor
     virtual bool getAcceleration2();
     virtual bool getCoordinates();
     virtual bool getDistances();           // keeps the last finite distances
@@ -140,9 +141,10 @@ inline float CNembril::distort(float x, float fCoeff1, float fCoeff2, float fWet
     if (!std::isfinite(x))
         return 0.0f;
     const double dx = x;
-    const double y = static_cast<double>(fWet) * (static_cast<double>(fCoeff1) * std::pow(dx, 3.0) +
-                                                  static_cast<double>(fCoeff2) * std::pow(dx, 2.0)) +
-                     static_cast<double>(fDry * x);
+    const double y =
+        static_cast<double>(fWet) * (static_cast<double>(fCoeff1) * std::pow(dx, 3.0) +
+                                     static_cast<double>(fCoeff2) * std::pow(dx, 2.0)) +
+        static_cast<double>(fDry * x);
     const float fy = static_cast<float>(y);
     if (!std::isfinite(fy)) // beyond the float range; NaN only from non-finite controls
         return std::isnan(fy) ? 0.0f : (fy > 0.0f ? 1.0f : -1.0f);

@@ -15,7 +15,11 @@ constexpr float kPivotY = 300.0f;
 constexpr float kCircleScale = 2.67f;
 } // namespace
 
-CWaveFormView::CWaveFormView(const CRect& size) : CView(size), m_rect(size) {}
+CWaveFormView::CWaveFormView(const CRect& size)
+    : CView(size),
+      m_rect(size)
+{
+}
 
 CWaveFormView::~CWaveFormView() = default;
 
@@ -67,7 +71,8 @@ void CWaveFormView::draw(CDrawContext* pContext)
         const CPoint mass2(m_fMass2X + px, m_fMass2Y + py);
 
         // Each circle hangs below its listener point, centred on it horizontally.
-        const auto circleBelow = [&](float fListenerX, float fListenerY, float fDiameter) {
+        const auto circleBelow = [&](float fListenerX, float fListenerY, float fDiameter)
+        {
             return CRect(fListenerX + px - fDiameter / 2.0f, fListenerY + py,
                          fListenerX + px + fDiameter / 2.0f, fListenerY + py + fDiameter);
         };

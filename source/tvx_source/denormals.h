@@ -22,7 +22,7 @@ public:
     CScopedFlushDenormals& operator=(const CScopedFlushDenormals&) = delete;
 
 private:
-    static constexpr unsigned int kFlushToZero = 0x8000;     // denormal results become 0
+    static constexpr unsigned int kFlushToZero = 0x8000;      // denormal results become 0
     static constexpr unsigned int kDenormalsAreZero = 0x0040; // denormal inputs read as 0
     unsigned int m_uSavedMode;
 };

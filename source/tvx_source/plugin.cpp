@@ -267,7 +267,8 @@ float CPlugIn::getNormalizedParameter(uint32_t uListIndex)
     CUICtrl* pCtrl = tableEntry(uListIndex);
     if (!pCtrl || pCtrl->uDataType > kDataUINT)
         return 0.0f;
-    return calcSliderVariable(pCtrl->fDisplayMin, pCtrl->fDisplayMax, getParameterValue(uListIndex));
+    return calcSliderVariable(pCtrl->fDisplayMin, pCtrl->fDisplayMax,
+                              getParameterValue(uListIndex));
 }
 
 void CPlugIn::setParameterValue(uint32_t uListIndex, float fValue)
@@ -339,9 +340,11 @@ float CPlugIn::getParameterValue(uint32_t uListIndex)
     case kDataFloat:
         return pCtrl->pFloatVariable ? tvxLoadRelaxed(pCtrl->pFloatVariable) : 0.0f;
     case kDataDouble:
-        return pCtrl->pDoubleVariable ? static_cast<float>(tvxLoadRelaxed(pCtrl->pDoubleVariable)) : 0.0f;
+        return pCtrl->pDoubleVariable ? static_cast<float>(tvxLoadRelaxed(pCtrl->pDoubleVariable))
+                                      : 0.0f;
     case kDataUINT:
-        return pCtrl->pUINTVariable ? static_cast<float>(tvxLoadRelaxed(pCtrl->pUINTVariable)) : 0.0f;
+        return pCtrl->pUINTVariable ? static_cast<float>(tvxLoadRelaxed(pCtrl->pUINTVariable))
+                                    : 0.0f;
     default:
         return 0.0f;
     }
@@ -361,7 +364,8 @@ void CPlugIn::smoothParameterValue(CUICtrl* pCtrl)
     else if (pCtrl->uDataType == kDataDouble && pCtrl->pDoubleVariable)
     {
         double dOut = 0.0;
-        bMoving = pCtrl->smoother.smoothDoubleParameter(tvxLoadRelaxed(&pCtrl->fSmoothingTarget), dOut);
+        bMoving =
+            pCtrl->smoother.smoothDoubleParameter(tvxLoadRelaxed(&pCtrl->fSmoothingTarget), dOut);
         tvxStoreRelaxed(pCtrl->pDoubleVariable, dOut);
     }
     else
@@ -417,10 +421,11 @@ void CPlugIn::doVSTSampleAccurateParamUpdates()
 void CPlugIn::announceJoystickMix()
 {
     double a, b, c, d, ac, bd;
-    calculateTVXVectorMixValues(tvxLoadRelaxed(&m_JoystickXCtrl.fOwnValue), tvxLoadRelaxed(&m_JoystickYCtrl.fOwnValue),
-                                a, b, c, d, ac, bd, m_JoystickXCtrl.bVJSDiamondCoords);
-    joystickControlChange(static_cast<float>(a), static_cast<float>(b), static_cast<float>(c), static_cast<float>(d),
-                          static_cast<float>(ac), static_cast<float>(bd));
+    calculateTVXVectorMixValues(tvxLoadRelaxed(&m_JoystickXCtrl.fOwnValue),
+                                tvxLoadRelaxed(&m_JoystickYCtrl.fOwnValue), a, b, c, d, ac, bd,
+                                m_JoystickXCtrl.bVJSDiamondCoords);
+    joystickControlChange(static_cast<float>(a), static_cast<float>(b), static_cast<float>(c),
+                          static_cast<float>(d), static_cast<float>(ac), static_cast<float>(bd));
 }
 
 void CPlugIn::setJoystickAxis(CUICtrl& axis, float fValue, bool bDiamondCoords)
@@ -485,7 +490,8 @@ void CPlugIn::processTavrixMessage(uint32_t uMessage, PROCESS_INFO& processInfo)
             if (!std::isfinite(fAxisValues[k]))
                 continue;
             const bool bToTarget = pAxes[k]->bSmoothing && !bDirect;
-            tvxStoreRelaxed(bToTarget ? &pAxes[k]->fSmoothingTarget : &pAxes[k]->fOwnValue, fAxisValues[k]);
+            tvxStoreRelaxed(bToTarget ? &pAxes[k]->fSmoothingTarget : &pAxes[k]->fOwnValue,
+                            fAxisValues[k]);
         }
         if (!(m_JoystickXCtrl.bSmoothing && !bDirect))
             announceJoystickMix();
@@ -493,7 +499,8 @@ void CPlugIn::processTavrixMessage(uint32_t uMessage, PROCESS_INFO& processInfo)
     }
     case kTvxMsgPublishMeters:
     {
-        if (!m_pParameterExchangeTable || !m_ppControlTable || processInfo.uNumParameters != uCount + 2)
+        if (!m_pParameterExchangeTable || !m_ppControlTable ||
+            processInfo.uNumParameters != uCount + 2)
             return;
         for (uint32_t i = 0; i < uCount; ++i)
         {
@@ -578,7 +585,8 @@ bool bundleHasIdentifier(const std::string& root, const char* pIdentifier)
     std::ifstream file(root + "/Contents/Info.plist", std::ios::binary);
     if (!file)
         return false;
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
     const std::string id(pIdentifier);
     const size_t key = text.find("<key>CFBundleIdentifier</key>");
     if (key != std::string::npos)

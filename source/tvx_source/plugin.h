@@ -18,36 +18,41 @@ public:
     CPlugIn& operator=(const CPlugIn&) = delete;
 
     // ---- virtual hooks, in slot order; the base versions do nothing and report success ----
-    virtual ~CPlugIn();                                                      // slots 0, 1
-    virtual bool prepareForPlay();                                           // 2
-    virtual bool processAudioFrame(float* pInputBuffer, float* pOutputBuffer, uint32_t uNumInputChannels,
+    virtual ~CPlugIn();            // slots 0, 1
+    virtual bool prepareForPlay(); // 2
+    virtual bool processAudioFrame(float* pInputBuffer, float* pOutputBuffer,
+                                   uint32_t uNumInputChannels,
                                    uint32_t uNumOutputChannels) TVX_NONBLOCKING; // 3
-    virtual bool userInterfaceChange(int nControlID) TVX_NONBLOCKING;        // 4
-    virtual bool initialize();                                               // 5
+    virtual bool userInterfaceChange(int nControlID) TVX_NONBLOCKING;            // 4
+    virtual bool initialize();                                                   // 5
     virtual bool joystickControlChange(float fControlA, float fControlB, float fControlC,
-                                       float fControlD, float fACMix, float fBDMix) TVX_NONBLOCKING; // 6
+                                       float fControlD, float fACMix,
+                                       float fBDMix) TVX_NONBLOCKING; // 6
     virtual bool processTavrixAudioBuffer(float* pInputBuffer, float* pOutputBuffer,
                                           uint32_t uNumInputChannels, uint32_t uNumOutputChannels,
                                           uint32_t uBufferSize) TVX_NONBLOCKING; // 7
     virtual bool processVSTAudioBuffer(float** ppInputs, float** ppOutputs, uint32_t uNumChannels,
-                                       int nFrames) TVX_NONBLOCKING;         // 8
-    virtual bool midiNoteOn(uint32_t uChannel, uint32_t uMIDINote, uint32_t uVelocity) TVX_NONBLOCKING; // 9
+                                       int nFrames) TVX_NONBLOCKING; // 8
+    virtual bool midiNoteOn(uint32_t uChannel, uint32_t uMIDINote,
+                            uint32_t uVelocity) TVX_NONBLOCKING; // 9
     virtual bool midiNoteOff(uint32_t uChannel, uint32_t uMIDINote, uint32_t uVelocity,
-                             bool bAllNotesOff) TVX_NONBLOCKING;             // 10
+                             bool bAllNotesOff) TVX_NONBLOCKING;                      // 10
     virtual bool midiModWheel(uint32_t uChannel, uint32_t uModValue) TVX_NONBLOCKING; // 11
     virtual bool midiPitchBend(uint32_t uChannel, int nActualPitchBendValue,
                                float fNormalizedPitchBendValue) TVX_NONBLOCKING; // 12
-    virtual bool midiClock() TVX_NONBLOCKING;                                // 13
+    virtual bool midiClock() TVX_NONBLOCKING;                                    // 13
     virtual bool midiMessage(unsigned char cChannel, unsigned char cStatus, unsigned char cData1,
-                             unsigned char cData2) TVX_NONBLOCKING;          // 14
-    virtual bool initUI();                                                   // 15
-    virtual void processTavrixMessage(uint32_t uMessage, PROCESS_INFO& processInfo) TVX_NONBLOCKING; // 16
+                             unsigned char cData2) TVX_NONBLOCKING; // 14
+    virtual bool initUI();                                          // 15
+    virtual void processTavrixMessage(uint32_t uMessage,
+                                      PROCESS_INFO& processInfo) TVX_NONBLOCKING; // 16
     virtual bool checkUpdateGUI(int nControlID, float fControlValue,
-                                CLinkedList<GUI_PARAMETER>& guiParameters, bool bLoadingPreset); // 17
-    virtual void clearUpdateGUIParameters(CLinkedList<GUI_PARAMETER>& guiParameters); // 18
-    virtual void* showGUI(VSTGUI_VIEW_INFO* pInfo);                          // 19
+                                CLinkedList<GUI_PARAMETER>& guiParameters,
+                                bool bLoadingPreset);                                     // 17
+    virtual void clearUpdateGUIParameters(CLinkedList<GUI_PARAMETER>& guiParameters);     // 18
+    virtual void* showGUI(VSTGUI_VIEW_INFO* pInfo);                                       // 19
     virtual bool processAuxInputBus(audioProcessData* pAudioProcessData) TVX_NONBLOCKING; // 20
-    virtual bool activate(bool bActivate);                                   // 21
+    virtual bool activate(bool bActivate);                                                // 21
 
     // ---- controls ----
     int getControlCount();
@@ -63,8 +68,10 @@ public:
     // ---- parameter values and smoothing ----
     // Non-finite values are ignored; list indices not below the control count do nothing and
     // read as 0.
-    void setNormalizedParameter(uint32_t uListIndex, float fNormalizedValue, bool bApplyDirect) TVX_NONBLOCKING;
-    void setNormalizedParameter(CUICtrl* pCtrl, float fNormalizedValue, bool bApplyDirect) TVX_NONBLOCKING;
+    void setNormalizedParameter(uint32_t uListIndex, float fNormalizedValue,
+                                bool bApplyDirect) TVX_NONBLOCKING;
+    void setNormalizedParameter(CUICtrl* pCtrl, float fNormalizedValue,
+                                bool bApplyDirect) TVX_NONBLOCKING;
     float getNormalizedParameter(uint32_t uListIndex) TVX_NONBLOCKING;
     void setParameterValue(uint32_t uListIndex, float fValue) TVX_NONBLOCKING;
     void setParameterValue(CUICtrl* pCtrl, float fValue) TVX_NONBLOCKING;
@@ -102,8 +109,8 @@ public:
     bool m_bCustomVSTGUIEnabled = false;
     int32_t m_nWordsReserved1[2] = {-1, -1};
     uint32_t m_uWordsReserved2[64] = {0xFFFFFFFFu};
-    uint32_t m_uSettingsUInt[64] = {};  // [4] != 0 asks for a sidechain input
-    float m_fSettingsFloat[64] = {};    // [0] latency in samples
+    uint32_t m_uSettingsUInt[64] = {}; // [4] != 0 asks for a sidechain input
+    float m_fSettingsFloat[64] = {};   // [0] latency in samples
     const char* m_pTextsReserved[64] = {};
     uint32_t m_uWordsReserved3[128] = {};
     int32_t m_nWordsReserved4[2] = {2, 2};
@@ -126,7 +133,8 @@ private:
     // Control-table entry, null for an index not below the table count.
     CUICtrl* tableEntry(uint32_t uListIndex) TVX_NONBLOCKING;
     // Writes a finite plain value into a control (nIntValue for int controls) and announces it.
-    void storeValue(CUICtrl* pCtrl, float fValue, int32_t nIntValue, bool bToTarget) TVX_NONBLOCKING;
+    void storeValue(CUICtrl* pCtrl, float fValue, int32_t nIntValue,
+                    bool bToTarget) TVX_NONBLOCKING;
     // Mixes the current joystick position and hands it to joystickControlChange.
     void announceJoystickMix() TVX_NONBLOCKING;
     void setJoystickAxis(CUICtrl& axis, float fValue, bool bDiamondCoords) TVX_NONBLOCKING;

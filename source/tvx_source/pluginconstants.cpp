@@ -33,7 +33,8 @@ char* intToString(long lValue)
 {
     char* pText = new char[33];
     // The value is taken as 32 bits.
-    const int32_t nValue = static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long>(lValue)));
+    const int32_t nValue =
+        static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long>(lValue)));
     std::snprintf(pText, 33, "%d", nValue);
     return pText;
 }
@@ -88,8 +89,8 @@ void RotateVJSPoint45CW(double& x, double& y)
     y = yr;
 }
 
-void calculateTVXVectorMixValues(double x, double y, double& a, double& b, double& c, double& d, double& ac,
-                                 double& bd, bool bDiamondCoords)
+void calculateTVXVectorMixValues(double x, double y, double& a, double& b, double& c, double& d,
+                                 double& ac, double& bd, bool bDiamondCoords)
 {
     // Line mixes: positions along A-C and D-B.
     if (bDiamondCoords)

@@ -154,9 +154,9 @@ struct VSTGUI_VIEW_INFO
 struct audioProcessData
 {
     uint32_t uReserved;
-    float* pAuxFrame;      // frame mode: the current sidechain frame
+    float* pAuxFrame; // frame mode: the current sidechain frame
     void* pReserved2;
-    float** ppAuxBuffers;  // buffer mode: the sidechain channel pointers
+    float** ppAuxBuffers; // buffer mode: the sidechain channel pointers
     uint32_t uNumAuxChannels;
     uint32_t uReserved3;
     bool bAuxEnabled;

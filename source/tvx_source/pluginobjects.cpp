@@ -9,11 +9,19 @@
 // CFloatParamSmoother
 
 CFloatParamSmoother::CFloatParamSmoother()
-    : fA(0.0f), fB(0.0f), fZ(0.0f), fZPrev(0.0f), dA(0.0), dB(0.0), dZ(0.0), dZPrev(0.0)
+    : fA(0.0f),
+      fB(0.0f),
+      fZ(0.0f),
+      fZPrev(0.0f),
+      dA(0.0),
+      dB(0.0),
+      dZ(0.0),
+      dZPrev(0.0)
 {
 }
 
-void CFloatParamSmoother::initParamSmoother(float fSmoothingTimeMs, float fSampleRate, float fInitValue)
+void CFloatParamSmoother::initParamSmoother(float fSmoothingTimeMs, float fSampleRate,
+                                            float fInitValue)
 {
     const float fSamples = 0.001f * fSmoothingTimeMs * fSampleRate;
     const float fExponent = -6.2831855f / fSamples;
@@ -80,12 +88,16 @@ void copyText(char* pDest, const char* pSource)
 } // namespace
 
 CUICtrl::CUICtrl()
-    : pName(cName), pUnits(cUnits), pVariableName(cVariableName), pEnumList(cEnumList),
+    : pName(cName),
+      pUnits(cUnits),
+      pVariableName(cVariableName),
+      pEnumList(cEnumList),
       pMeterVariableName(cMeterVariableName)
 {
 }
 
-CUICtrl::CUICtrl(const CUICtrl& other) : CUICtrl()
+CUICtrl::CUICtrl(const CUICtrl& other)
+    : CUICtrl()
 {
     copyFrom(other);
 }
@@ -123,8 +135,8 @@ void CUICtrl::copyFrom(const CUICtrl& other)
 
     // Read every source text before writing any buffer: a source pointer may point into one of
     // this record's buffers.
-    const char* sources[5] = {other.pName, other.pUnits, other.pVariableName, other.pMeterVariableName,
-                              other.pEnumList};
+    const char* sources[5] = {other.pName, other.pUnits, other.pVariableName,
+                              other.pMeterVariableName, other.pEnumList};
     char* buffers[5] = {cName, cUnits, cVariableName, cMeterVariableName, cEnumList};
     char staged[5][kTextBufferSize];
     for (int i = 0; i < 5; ++i)
@@ -259,7 +271,9 @@ namespace
 constexpr int kMixRows[6] = {kJSRowA, kJSRowB, kJSRowC, kJSRowD, kJSRowAC, kJSRowBD};
 } // namespace
 
-CJoystickProgram::CJoystickProgram(float* pProgram, uint32_t uMode) : m_uJSMode(uMode), m_pProgram(pProgram)
+CJoystickProgram::CJoystickProgram(float* pProgram, uint32_t uMode)
+    : m_uJSMode(uMode),
+      m_pProgram(pProgram)
 {
 }
 
@@ -544,7 +558,8 @@ CWaveTable::CWaveTable()
         for (int n = 0; n <= 3; ++n)
         {
             const double dHarmonic = 2.0 * n + 1.0;
-            dTriangleBL[i] += (n % 2 ? -1.0 : 1.0) / (dHarmonic * dHarmonic) * std::sin(kTwoPi * dHarmonic * di / 1024.0);
+            dTriangleBL[i] += (n % 2 ? -1.0 : 1.0) / (dHarmonic * dHarmonic) *
+                              std::sin(kTwoPi * dHarmonic * di / 1024.0);
         }
         dSquareBL[i] = 0.0;
         for (int k = 1; k <= 7; k += 2)
@@ -568,7 +583,8 @@ void CWaveTable::cookFrequency()
 {
     float fIncrement = 0.0f;
     if (m_nSampleRate > 0)
-        fIncrement = static_cast<float>(1024.0 * static_cast<double>(m_fFrequency_Hz) / m_nSampleRate);
+        fIncrement =
+            static_cast<float>(1024.0 * static_cast<double>(m_fFrequency_Hz) / m_nSampleRate);
     m_fIncrement = std::isfinite(fIncrement) ? fIncrement : 0.0f;
 }
 
@@ -583,10 +599,14 @@ const float* CWaveTable::currentTable() const
 {
     switch (m_uWaveform)
     {
-    case kSawtooth: return m_uBandLimited ? m_fSawtoothBL : m_fSawtooth;
-    case kTriangle: return m_uBandLimited ? m_fTriangleBL : m_fTriangle;
-    case kSquare: return m_uBandLimited ? m_fSquareBL : m_fSquare;
-    default: return m_fSine;
+    case kSawtooth:
+        return m_uBandLimited ? m_fSawtoothBL : m_fSawtooth;
+    case kTriangle:
+        return m_uBandLimited ? m_fTriangleBL : m_fTriangle;
+    case kSquare:
+        return m_uBandLimited ? m_fSquareBL : m_fSquare;
+    default:
+        return m_fSine;
     }
 }
 

@@ -345,8 +345,8 @@ public:
     };
 
     // Stores everything, clears the envelope and computes both coefficients.
-    void init(float fSampleRate, float fAttackMs, float fReleaseMs, bool bAnalogTC, uint32_t uDetectMode,
-              bool bLogOutput);
+    void init(float fSampleRate, float fAttackMs, float fReleaseMs, bool bAnalogTC,
+              uint32_t uDetectMode, bool bLogOutput);
     void setAttackTime(float fAttackMs);
     void setReleaseTime(float fReleaseMs);
     // Analog: a time constant reaches 36.7 %; digital: it reaches 1 %.

@@ -42,6 +42,7 @@ float fastpow2(float p)
     const float clipp = p < -126.0f ? -126.0f : p;
     const int w = static_cast<int>(clipp);
     const float z = clipp - static_cast<float>(w) + offset;
-    const float v = (clipp + 121.2740575f + 27.7280233f / (4.84252568f - z) - 1.49012907f * z) * 8388608.0f;
+    const float v =
+        (clipp + 121.2740575f + 27.7280233f / (4.84252568f - z) - 1.49012907f * z) * 8388608.0f;
     return floatOf(tvxSaturateToInt<uint32_t>(v));
 }

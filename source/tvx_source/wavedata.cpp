@@ -34,7 +34,8 @@ uint64_t le64(const uint8_t* p)
 class InputFile
 {
 public:
-    explicit InputFile(const char* pPath) : m_pFile(pPath ? std::fopen(pPath, "rb") : nullptr)
+    explicit InputFile(const char* pPath)
+        : m_pFile(pPath ? std::fopen(pPath, "rb") : nullptr)
     {
         if (m_pFile && fseeko(m_pFile, 0, SEEK_END) == 0)
         {
@@ -159,7 +160,8 @@ void convert(const uint8_t* pIn, float* pOut, size_t uCount)
         else if constexpr (E == Encoding::Int24In3)
         {
             // The three bytes are the top 24 bits of a 32-bit integer.
-            const uint32_t u = uint32_t(pIn[0]) << 8 | uint32_t(pIn[1]) << 16 | uint32_t(pIn[2]) << 24;
+            const uint32_t u =
+                uint32_t(pIn[0]) << 8 | uint32_t(pIn[1]) << 16 | uint32_t(pIn[2]) << 24;
             pOut[i] = float(int32_t(u)) / 2147483648.0f;
             pIn += 3;
         }
@@ -189,11 +191,21 @@ void convertBlock(Encoding encoding, const uint8_t* pIn, float* pOut, size_t uCo
 {
     switch (encoding)
     {
-    case Encoding::Int16: convert<Encoding::Int16>(pIn, pOut, uCount); break;
-    case Encoding::Int24In3: convert<Encoding::Int24In3>(pIn, pOut, uCount); break;
-    case Encoding::Int32: convert<Encoding::Int32>(pIn, pOut, uCount); break;
-    case Encoding::Float32: convert<Encoding::Float32>(pIn, pOut, uCount); break;
-    case Encoding::Float64: convert<Encoding::Float64>(pIn, pOut, uCount); break;
+    case Encoding::Int16:
+        convert<Encoding::Int16>(pIn, pOut, uCount);
+        break;
+    case Encoding::Int24In3:
+        convert<Encoding::Int24In3>(pIn, pOut, uCount);
+        break;
+    case Encoding::Int32:
+        convert<Encoding::Int32>(pIn, pOut, uCount);
+        break;
+    case Encoding::Float32:
+        convert<Encoding::Float32>(pIn, pOut, uCount);
+        break;
+    case Encoding::Float64:
+        convert<Encoding::Float64>(pIn, pOut, uCount);
+        break;
     }
 }
 
@@ -308,8 +320,10 @@ bool CWaveData::readWaveFile(const char* pFilePath)
     if (findChunk(file, data.uDataPos + data.uSize, "smpl", smpl))
     {
         uint8_t fields[kSmplBytesRead] = {};
-        const size_t uHeld = file.readSome(smpl.uDataPos, fields, std::min<size_t>(smpl.uSize, kSmplBytesRead));
-        auto field = [&](size_t uOffset) { return uOffset + 4 <= uHeld ? le32(fields + uOffset) : 0u; };
+        const size_t uHeld =
+            file.readSome(smpl.uDataPos, fields, std::min<size_t>(smpl.uSize, kSmplBytesRead));
+        auto field = [&](size_t uOffset)
+        { return uOffset + 4 <= uHeld ? le32(fields + uOffset) : 0u; };
         m_uMIDIUnityNote = field(kSmplUnityNote);
         m_uMIDIPitchFraction = field(kSmplPitchFraction);
         m_uSMPTEFormat = field(kSmplSMPTEFormat);
@@ -317,8 +331,10 @@ bool CWaveData::readWaveFile(const char* pFilePath)
         m_uLoopCount = field(kSmplLoopCount);
         m_uLoopType = field(kSmplFirstLoopType);
         // Frames to buffer positions, in 64 bits, kept inside the samples.
-        const uint64_t uEnd = std::min<uint64_t>(uint64_t(field(kSmplFirstLoopEnd)) * uChannels, uSampleCount);
-        const uint64_t uStart = std::min<uint64_t>(uint64_t(field(kSmplFirstLoopStart)) * uChannels, uEnd);
+        const uint64_t uEnd =
+            std::min<uint64_t>(uint64_t(field(kSmplFirstLoopEnd)) * uChannels, uSampleCount);
+        const uint64_t uStart =
+            std::min<uint64_t>(uint64_t(field(kSmplFirstLoopStart)) * uChannels, uEnd);
         m_uLoopStart = uint32_t(uStart);
         m_uLoopEnd = uint32_t(uEnd);
     }

@@ -28,7 +28,10 @@ class TestUnit
 public:
     using Channels = std::vector<std::vector<float>>;
 
-    TestUnit(AudioComponent comp, int route) { status = TvxAudioComponentInstanceNewWithRoute(comp, route, &unit); }
+    TestUnit(AudioComponent comp, int route)
+    {
+        status = TvxAudioComponentInstanceNewWithRoute(comp, route, &unit);
+    }
     ~TestUnit()
     {
         if (unit)
@@ -41,14 +44,16 @@ public:
     {
         AudioStreamBasicDescription f;
         FillOutASBDForLPCM(f, rate, channels, 32, 32, true, false, true);
-        return AudioUnitSetProperty(unit, kAudioUnitProperty_StreamFormat, scope, element, &f, sizeof(f));
+        return AudioUnitSetProperty(unit, kAudioUnitProperty_StreamFormat, scope, element, &f,
+                                    sizeof(f));
     }
 
     // Formats, block size, input callback on bus 0, then Initialize.
     OSStatus configure(double rate, UInt32 in, UInt32 out, UInt32 maxFrames = 1156)
     {
-        OSStatus err = AudioUnitSetProperty(unit, kAudioUnitProperty_MaximumFramesPerSlice, kAudioUnitScope_Global, 0,
-                                            &maxFrames, sizeof(maxFrames));
+        OSStatus err =
+            AudioUnitSetProperty(unit, kAudioUnitProperty_MaximumFramesPerSlice,
+                                 kAudioUnitScope_Global, 0, &maxFrames, sizeof(maxFrames));
         if (!err)
             err = setFormat(kAudioUnitScope_Input, 0, rate, in);
         if (!err)
@@ -64,8 +69,8 @@ public:
     OSStatus connectInput(UInt32 bus)
     {
         AURenderCallbackStruct cb{&TestUnit::provide, this};
-        return AudioUnitSetProperty(unit, kAudioUnitProperty_SetRenderCallback, kAudioUnitScope_Input, bus, &cb,
-                                    sizeof(cb));
+        return AudioUnitSetProperty(unit, kAudioUnitProperty_SetRenderCallback,
+                                    kAudioUnitScope_Input, bus, &cb, sizeof(cb));
     }
 
     OSStatus useTransport()
@@ -75,8 +80,8 @@ public:
         info.beatAndTempoProc = &TestUnit::beatAndTempo;
         info.musicalTimeLocationProc = &TestUnit::musicalTime;
         info.transportStateProc = &TestUnit::transportState;
-        return AudioUnitSetProperty(unit, kAudioUnitProperty_HostCallbacks, kAudioUnitScope_Global, 0, &info,
-                                    sizeof(info));
+        return AudioUnitSetProperty(unit, kAudioUnitProperty_HostCallbacks, kAudioUnitScope_Global,
+                                    0, &info, sizeof(info));
     }
 
     // Renders frames from input (and sidechain) into output, which is resized to the output
@@ -92,7 +97,8 @@ public:
         return renderInto(input, list, frames, offset);
     }
 
-    OSStatus renderInto(const Channels& input, AudioBufferList* list, UInt32 frames, UInt32 offset = 0)
+    OSStatus renderInto(const Channels& input, AudioBufferList* list, UInt32 frames,
+                        UInt32 offset = 0)
     {
         currentInput = &input;
         inputOffset = offset;
@@ -142,7 +148,8 @@ public:
     {
         std::memset(&info, 0, sizeof(info));
         UInt32 size = sizeof(info);
-        return AudioUnitGetProperty(unit, kAudioUnitProperty_ParameterInfo, scope, id, &info, &size);
+        return AudioUnitGetProperty(unit, kAudioUnitProperty_ParameterInfo, scope, id, &info,
+                                    &size);
     }
 
     AudioUnit unit = nullptr;
@@ -157,8 +164,8 @@ public:
     int inputPulls = 0, sidechainPulls = 0;
 
 private:
-    static OSStatus provide(void* refCon, AudioUnitRenderActionFlags*, const AudioTimeStamp*, UInt32 bus,
-                            UInt32 frames, AudioBufferList* io)
+    static OSStatus provide(void* refCon, AudioUnitRenderActionFlags*, const AudioTimeStamp*,
+                            UInt32 bus, UInt32 frames, AudioBufferList* io)
     {
         auto* self = static_cast<TestUnit*>(refCon);
         const Channels* src = bus == 1 ? &self->sidechain : self->currentInput;
@@ -183,7 +190,8 @@ private:
         *tempo = t.tempo;
         return noErr;
     }
-    static OSStatus musicalTime(void* user, UInt32* delta, Float32* num, UInt32* den, Float64* downBeat)
+    static OSStatus musicalTime(void* user, UInt32* delta, Float32* num, UInt32* den,
+                                Float64* downBeat)
     {
         auto& t = static_cast<TestUnit*>(user)->transport;
         if (!t.bMusical)
@@ -194,8 +202,8 @@ private:
         *downBeat = t.downBeat;
         return noErr;
     }
-    static OSStatus transportState(void* user, Boolean* playing, Boolean* changed, Float64* sample, Boolean* cycling,
-                                   Float64* start, Float64* end)
+    static OSStatus transportState(void* user, Boolean* playing, Boolean* changed, Float64* sample,
+                                   Boolean* cycling, Float64* start, Float64* end)
     {
         auto& t = static_cast<TestUnit*>(user)->transport;
         if (!t.bTransport)

@@ -41,12 +41,14 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Routes, ProbeBinding, ::testing::Values(kTvxRouteFactory, kTvxRouteEntry),
-                         [](const ::testing::TestParamInfo<int>& i) { return i.param == kTvxRouteFactory ? "Factory" : "Entry"; });
+                         [](const ::testing::TestParamInfo<int>& i)
+                         { return i.param == kTvxRouteFactory ? "Factory" : "Entry"; });
 
 UInt32 parameterCount(AudioUnit unit)
 {
     UInt32 size = 0;
-    AudioUnitGetProperty(unit, kAudioUnitProperty_ParameterList, kAudioUnitScope_Global, 0, nullptr, &size);
+    AudioUnitGetProperty(unit, kAudioUnitProperty_ParameterList, kAudioUnitScope_Global, 0, nullptr,
+                         &size);
     return size / sizeof(AudioUnitParameterID);
 }
 
@@ -143,7 +145,8 @@ TEST_P(ProbeBinding, ValueStringsOfEveryControl)
         SCOPED_TRACE(r.id);
         CFArrayRef array = nullptr;
         UInt32 size = sizeof(array);
-        EXPECT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_ParameterValueStrings, r.scope, r.id, &array, &size),
+        EXPECT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_ParameterValueStrings, r.scope,
+                                       r.id, &array, &size),
                   r.result);
         if (r.result == noErr)
         {
@@ -158,10 +161,13 @@ TEST_P(ProbeBinding, FactoryPresets)
     auto u = open();
     CFArrayRef array = nullptr;
     UInt32 size = sizeof(array);
-    ASSERT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_FactoryPresets, kAudioUnitScope_Global, 0, &array, &size),
+    ASSERT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_FactoryPresets,
+                                   kAudioUnitScope_Global, 0, &array, &size),
               noErr);
-    const char* names[] = {"Factory Preset", "LL",         "GG",         "Test1",       "Seq Test 1",       "Seq Test 2",
-                           "Seq Test 3",     "Seq Test 4", "Seq Test 5", "Seq Test 5A", "Full FX Sequence", "MFX DUB"};
+    const char* names[] = {
+        "Factory Preset",   "LL",         "GG",         "Test1",      "Seq Test 1",
+        "Seq Test 2",       "Seq Test 3", "Seq Test 4", "Seq Test 5", "Seq Test 5A",
+        "Full FX Sequence", "MFX DUB"};
     ASSERT_EQ(CFArrayGetCount(array), 12);
     for (int i = 0; i < 12; ++i)
     {
@@ -173,7 +179,8 @@ TEST_P(ProbeBinding, FactoryPresets)
 
     AUPreset current{};
     size = sizeof(current);
-    ASSERT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_PresentPreset, kAudioUnitScope_Global, 0, &current, &size),
+    ASSERT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_PresentPreset,
+                                   kAudioUnitScope_Global, 0, &current, &size),
               noErr);
     EXPECT_EQ(current.presetNumber, 0);
     EXPECT_EQ(str(current.presetName), "Factory Preset");
@@ -181,14 +188,14 @@ TEST_P(ProbeBinding, FactoryPresets)
 
     // Out of range: refused, nothing changes.
     AUPreset twelve{12, CFSTR("x")};
-    EXPECT_EQ(AudioUnitSetProperty(u->unit, kAudioUnitProperty_PresentPreset, kAudioUnitScope_Global, 0, &twelve,
-                                   sizeof(twelve)),
+    EXPECT_EQ(AudioUnitSetProperty(u->unit, kAudioUnitProperty_PresentPreset,
+                                   kAudioUnitScope_Global, 0, &twelve, sizeof(twelve)),
               kAudioUnitErr_InvalidPropertyValue);
     EXPECT_EQ(u->get(0), 1.0f);
 
     AUPreset eleven{11, CFSTR("MFX DUB")};
-    ASSERT_EQ(AudioUnitSetProperty(u->unit, kAudioUnitProperty_PresentPreset, kAudioUnitScope_Global, 0, &eleven,
-                                   sizeof(eleven)),
+    ASSERT_EQ(AudioUnitSetProperty(u->unit, kAudioUnitProperty_PresentPreset,
+                                   kAudioUnitScope_Global, 0, &eleven, sizeof(eleven)),
               noErr);
     const float expected[] = {11.5f, 8.0f, 2.0f, 0.0f, 0.0f, 1.1f, -1.1f};
     for (AudioUnitParameterID id = 0; id < 7; ++id)
@@ -205,8 +212,8 @@ TEST_P(ProbeBinding, FactoryPresets)
 
     // A preset with a joystick program of its own hands it over.
     AUPreset five{5, CFSTR("Seq Test 2")};
-    ASSERT_EQ(AudioUnitSetProperty(u->unit, kAudioUnitProperty_PresentPreset, kAudioUnitScope_Global, 0, &five,
-                                   sizeof(five)),
+    ASSERT_EQ(AudioUnitSetProperty(u->unit, kAudioUnitProperty_PresentPreset,
+                                   kAudioUnitScope_Global, 0, &five, sizeof(five)),
               noErr);
     EXPECT_EQ(probe().m_pJoystickProgram[0], 0.0f);
     EXPECT_EQ(probe().m_pJoystickProgram[111], 111.0f);
@@ -225,9 +232,13 @@ TEST_P(ProbeBinding, InitializeAndResetPrepareThePlugIn)
     EXPECT_EQ(probe().m_nSampleRateHz, 48000);
     Float64 latency = -1, tail = -1;
     UInt32 size = sizeof(Float64);
-    ASSERT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_Latency, kAudioUnitScope_Global, 0, &latency, &size), noErr);
+    ASSERT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_Latency, kAudioUnitScope_Global, 0,
+                                   &latency, &size),
+              noErr);
     EXPECT_DOUBLE_EQ(latency, 0.01);
-    ASSERT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_TailTime, kAudioUnitScope_Global, 0, &tail, &size), noErr);
+    ASSERT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_TailTime, kAudioUnitScope_Global, 0,
+                                   &tail, &size),
+              noErr);
     EXPECT_EQ(tail, 0.0);
     ASSERT_EQ(AudioUnitReset(u->unit, kAudioUnitScope_Global, 0), noErr);
     EXPECT_EQ(probe().prepareCount, 2);
@@ -246,8 +257,8 @@ TEST_P(ProbeBinding, ChannelConfigurations)
         auto u = open();
         AUChannelInfo table[4] = {};
         UInt32 size = sizeof(table);
-        ASSERT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_SupportedNumChannels, kAudioUnitScope_Global, 0, table,
-                                       &size),
+        ASSERT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_SupportedNumChannels,
+                                       kAudioUnitScope_Global, 0, table, &size),
                   noErr);
         ASSERT_EQ(size, r.table.size() * sizeof(AUChannelInfo));
         for (size_t i = 0; i < r.table.size(); ++i)
@@ -346,17 +357,20 @@ TEST_P(ProbeBinding, RenderWithoutInputConnectionFails)
     EXPECT_EQ(u->render({}, out, 8), kAudioUnitErr_NoConnection);
 }
 
-OSStatus leaveNoData(void*, AudioUnitRenderActionFlags*, const AudioTimeStamp*, UInt32, UInt32, AudioBufferList* io)
+OSStatus leaveNoData(void*, AudioUnitRenderActionFlags*, const AudioTimeStamp*, UInt32, UInt32,
+                     AudioBufferList* io)
 {
     io->mBuffers[0].mData = nullptr;
     return noErr;
 }
-OSStatus shortBuffer(void*, AudioUnitRenderActionFlags*, const AudioTimeStamp*, UInt32, UInt32, AudioBufferList* io)
+OSStatus shortBuffer(void*, AudioUnitRenderActionFlags*, const AudioTimeStamp*, UInt32, UInt32,
+                     AudioBufferList* io)
 {
     io->mBuffers[0].mDataByteSize = 4;
     return noErr;
 }
-OSStatus failing(void*, AudioUnitRenderActionFlags*, const AudioTimeStamp*, UInt32, UInt32, AudioBufferList*)
+OSStatus failing(void*, AudioUnitRenderActionFlags*, const AudioTimeStamp*, UInt32, UInt32,
+                 AudioBufferList*)
 {
     return -1234;
 }
@@ -367,8 +381,8 @@ TEST_P(ProbeBinding, BrokenInputCallbacksFailTheRender)
     {
         auto u = openMono();
         AURenderCallbackStruct cb{proc, nullptr};
-        ASSERT_EQ(AudioUnitSetProperty(u->unit, kAudioUnitProperty_SetRenderCallback, kAudioUnitScope_Input, 0, &cb,
-                                       sizeof(cb)),
+        ASSERT_EQ(AudioUnitSetProperty(u->unit, kAudioUnitProperty_SetRenderCallback,
+                                       kAudioUnitScope_Input, 0, &cb, sizeof(cb)),
                   noErr);
         TestUnit::Channels out;
         EXPECT_EQ(u->render({}, out, 16), proc == failing ? -1234 : kAudio_ParamError);
@@ -379,8 +393,8 @@ TEST_P(ProbeBinding, BrokenInputCallbacksFailTheRender)
     ProbeEffect::config().bSidechain = true;
     auto u = open();
     AURenderCallbackStruct cb{leaveNoData, nullptr};
-    ASSERT_EQ(AudioUnitSetProperty(u->unit, kAudioUnitProperty_SetRenderCallback, kAudioUnitScope_Input, 1, &cb,
-                                   sizeof(cb)),
+    ASSERT_EQ(AudioUnitSetProperty(u->unit, kAudioUnitProperty_SetRenderCallback,
+                                   kAudioUnitScope_Input, 1, &cb, sizeof(cb)),
               noErr);
     ASSERT_EQ(u->configure(kRate, 1, 1), noErr);
     TestUnit::Channels out;
@@ -531,13 +545,18 @@ TEST_P(ProbeBinding, HostCallbacksFillTheHostInformation)
         double sample;
         uint64_t position;
         double seconds; // from the host's sample itself
-    } rows[] = {{4410.0, 4410, 4410.0 / kRate},  {4410.7, 4410, 4410.7 / kRate},   {-5.0, 0, -5.0 / kRate},
-                {NAN, 0, 0.0},                   {-INFINITY, 0, 0.0},              {1e30, UINT64_MAX, 1e30 / kRate}};
+    } rows[] = {{4410.0, 4410, 4410.0 / kRate},
+                {4410.7, 4410, 4410.7 / kRate},
+                {-5.0, 0, -5.0 / kRate},
+                {NAN, 0, 0.0},
+                {-INFINITY, 0, 0.0},
+                {1e30, UINT64_MAX, 1e30 / kRate}};
     for (const Row& r : rows)
     {
         SCOPED_TRACE(r.sample);
         auto u = open();
-        u->transport = TestTransport{true, true, true, 8.0, 120.0, 100, 3.0f, 4, 6.0, true, false, true, r.sample, 1.0, 16.0};
+        u->transport = TestTransport{true, true, true,  8.0,  120.0,    100, 3.0f, 4,
+                                     6.0,  true, false, true, r.sample, 1.0, 16.0};
         ASSERT_EQ(u->useTransport(), noErr);
         ASSERT_EQ(u->configure(kRate, 1, 1), noErr);
         TestUnit::Channels out;
@@ -704,15 +723,17 @@ TEST_P(ProbeBinding, MidiFromAnotherThreadArrivesCompleteAndInOrder)
     auto* list = static_cast<AUMIDIEventList*>(probe().offeredMidiList);
     constexpr int kEvents = 2000;
     std::atomic<bool> done{false};
-    std::thread producer([&] {
-        for (int k = 0; k < kEvents; ++k)
+    std::thread producer(
+        [&]
         {
-            while (list->getEventCount() >= AUMIDIEventList::kCapacity - 1)
-                std::this_thread::yield();
-            u->midi(0xC0 | ((k >> 7) & 15), k & 127, 0, 0);
-        }
-        done = true;
-    });
+            for (int k = 0; k < kEvents; ++k)
+            {
+                while (list->getEventCount() >= AUMIDIEventList::kCapacity - 1)
+                    std::this_thread::yield();
+                u->midi(0xC0 | ((k >> 7) & 15), k & 127, 0, 0);
+            }
+            done = true;
+        });
     TestUnit::Channels out;
     const TestUnit::Channels input = ramp(1, 64);
     while (!done || list->getEventCount() > 0)
@@ -735,14 +756,16 @@ TEST_P(ProbeBinding, SidechainBusIsAddedAndNamed)
     ProbeEffect::config().bSidechain = true;
     auto u = open();
     UInt32 count = 0, size = sizeof(count);
-    ASSERT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_ElementCount, kAudioUnitScope_Input, 0, &count, &size),
+    ASSERT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_ElementCount, kAudioUnitScope_Input,
+                                   0, &count, &size),
               noErr);
     EXPECT_EQ(count, 2u);
     for (UInt32 bus : {0u, 1u})
     {
         CFStringRef name = nullptr;
         size = sizeof(name);
-        ASSERT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_ElementName, kAudioUnitScope_Input, bus, &name, &size),
+        ASSERT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_ElementName,
+                                       kAudioUnitScope_Input, bus, &name, &size),
                   noErr);
         EXPECT_EQ(str(name), bus ? "Sidechain" : "Main Input");
         CFRelease(name);
@@ -752,11 +775,12 @@ TEST_P(ProbeBinding, SidechainBusIsAddedAndNamed)
     auto plain = open();
     CFStringRef name = nullptr;
     size = sizeof(name);
-    EXPECT_EQ(AudioUnitGetProperty(plain->unit, kAudioUnitProperty_ElementName, kAudioUnitScope_Input, 0, &name, &size),
+    EXPECT_EQ(AudioUnitGetProperty(plain->unit, kAudioUnitProperty_ElementName,
+                                   kAudioUnitScope_Input, 0, &name, &size),
               kAudioUnitErr_InvalidPropertyValue);
     AURenderCallbackStruct cb{};
-    EXPECT_EQ(AudioUnitSetProperty(plain->unit, kAudioUnitProperty_SetRenderCallback, kAudioUnitScope_Input, 1, &cb,
-                                   sizeof(cb)),
+    EXPECT_EQ(AudioUnitSetProperty(plain->unit, kAudioUnitProperty_SetRenderCallback,
+                                   kAudioUnitScope_Input, 1, &cb, sizeof(cb)),
               kAudioUnitErr_InvalidElement);
 }
 
@@ -767,7 +791,8 @@ TEST_P(ProbeBinding, SidechainFramesReachThePlugIn)
         UInt32 channels;
         bool wholeBuffers;
         UInt32 expectedChannels;
-    } rows[] = {{1, false, 1}, {2, false, 2}, {3, false, 2}, {0, false, 0}, {1, true, 1}, {2, true, 2}};
+    } rows[] = {{1, false, 1}, {2, false, 2}, {3, false, 2},
+                {0, false, 0}, {1, true, 1},  {2, true, 2}};
     for (const Row& r : rows)
     {
         SCOPED_TRACE(testing::Message() << r.channels << (r.wholeBuffers ? " buffers" : " frames"));
@@ -817,32 +842,38 @@ TEST_P(ProbeBinding, PropertyCallsCheckTheirArguments)
     auto u = open();
     UInt32 size = 0;
     Float64 latency;
-    EXPECT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_Latency, kAudioUnitScope_Global, 0, &latency, nullptr),
+    EXPECT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_Latency, kAudioUnitScope_Global, 0,
+                                   &latency, nullptr),
               kAudio_ParamError);
-    EXPECT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_Latency, kAudioUnitScope_Global, 0, &latency, &size),
+    EXPECT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_Latency, kAudioUnitScope_Global, 0,
+                                   &latency, &size),
               kAudio_ParamError);
-    ASSERT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_ParameterInfo, kAudioUnitScope_Global, 0, nullptr, &size),
+    ASSERT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_ParameterInfo,
+                                   kAudioUnitScope_Global, 0, nullptr, &size),
               noErr);
     EXPECT_EQ(size, sizeof(AudioUnitParameterInfo));
     // A short buffer receives the start of the record.
     char name[4] = {};
     size = sizeof(name);
-    ASSERT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_ParameterInfo, kAudioUnitScope_Global, 0, name, &size),
+    ASSERT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_ParameterInfo,
+                                   kAudioUnitScope_Global, 0, name, &size),
               noErr);
     EXPECT_EQ(std::string(name, 4), "Gain");
 
     // Bypass is reported writable by the base, but the binding takes no property.
     UInt32 on = 1;
     Boolean writable = false;
-    ASSERT_EQ(AudioUnitGetPropertyInfo(u->unit, kAudioUnitProperty_BypassEffect, kAudioUnitScope_Global, 0, &size,
-                                       &writable),
+    ASSERT_EQ(AudioUnitGetPropertyInfo(u->unit, kAudioUnitProperty_BypassEffect,
+                                       kAudioUnitScope_Global, 0, &size, &writable),
               noErr);
     EXPECT_TRUE(writable);
-    EXPECT_EQ(AudioUnitSetProperty(u->unit, kAudioUnitProperty_BypassEffect, kAudioUnitScope_Global, 0, &on, sizeof(on)),
+    EXPECT_EQ(AudioUnitSetProperty(u->unit, kAudioUnitProperty_BypassEffect, kAudioUnitScope_Global,
+                                   0, &on, sizeof(on)),
               kAudioUnitErr_InvalidProperty);
     EXPECT_EQ(AudioUnitSetProperty(u->unit, 64000, kAudioUnitScope_Global, 0, nullptr, 0),
               kAudioUnitErr_InvalidPropertyValue);
-    EXPECT_EQ(AudioUnitSetProperty(u->unit, 64000, kAudioUnitScope_Global, 0, nullptr, 24), kAudio_ParamError);
+    EXPECT_EQ(AudioUnitSetProperty(u->unit, 64000, kAudioUnitScope_Global, 0, nullptr, 24),
+              kAudio_ParamError);
     EXPECT_EQ(AudioUnitSetProperty(u->unit, 64000, kAudioUnitScope_Input, 0, &on, sizeof(on)),
               kAudioUnitErr_InvalidProperty);
 }
@@ -853,11 +884,13 @@ TEST_P(ProbeBinding, SavedStateRestoresParameters)
     ASSERT_EQ(u->set(0, 0.75f), noErr);
     CFPropertyListRef state = nullptr;
     UInt32 size = sizeof(state);
-    ASSERT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0, &state, &size),
+    ASSERT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0,
+                                   &state, &size),
               noErr);
     ASSERT_EQ(u->set(0, 1.25f), noErr);
     ASSERT_EQ(u->set(6, -0.5f), noErr);
-    ASSERT_EQ(AudioUnitSetProperty(u->unit, kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0, &state, sizeof(state)),
+    ASSERT_EQ(AudioUnitSetProperty(u->unit, kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0,
+                                   &state, sizeof(state)),
               noErr);
     EXPECT_EQ(u->get(0), 0.75f);
     EXPECT_EQ(u->get(6), 0.0f);
@@ -868,10 +901,11 @@ TEST_P(ProbeBinding, SavedStateRestoresParameters)
 
     // Not a state of this component.
     CFStringRef bogus = CFSTR("state");
-    EXPECT_EQ(AudioUnitSetProperty(u->unit, kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0, &bogus, sizeof(bogus)),
+    EXPECT_EQ(AudioUnitSetProperty(u->unit, kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0,
+                                   &bogus, sizeof(bogus)),
               kAudioUnitErr_InvalidPropertyValue);
-    CFMutableDictionaryRef other = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
-                                                             &kCFTypeDictionaryValueCallBacks);
+    CFMutableDictionaryRef other = CFDictionaryCreateMutable(
+        nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
     SInt32 v = 0;
     CFNumberRef zero = CFNumberCreate(nullptr, kCFNumberSInt32Type, &v);
     CFDictionarySetValue(other, CFSTR("version"), zero);
@@ -880,8 +914,8 @@ TEST_P(ProbeBinding, SavedStateRestoresParameters)
     CFDictionarySetValue(other, CFSTR("manufacturer"), zero);
     CFRelease(zero);
     CFPropertyListRef otherRef = other;
-    EXPECT_EQ(AudioUnitSetProperty(u->unit, kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0, &otherRef,
-                                   sizeof(otherRef)),
+    EXPECT_EQ(AudioUnitSetProperty(u->unit, kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0,
+                                   &otherRef, sizeof(otherRef)),
               kAudioUnitErr_InvalidPropertyValue);
     CFRelease(other);
     EXPECT_EQ(u->get(0), 0.75f);
@@ -889,7 +923,8 @@ TEST_P(ProbeBinding, SavedStateRestoresParameters)
 
 TEST_P(ProbeBinding, ExceptionsAtTheEntryBecomeResultCodes)
 {
-    for (auto [kind, code] : {std::pair<int, OSStatus>{1, kAudio_MemFullError}, {2, 42}, {3, -10875}, {4, -5}, {5, -1}})
+    for (auto [kind, code] :
+         {std::pair<int, OSStatus>{1, kAudio_MemFullError}, {2, 42}, {3, -10875}, {4, -5}, {5, -1}})
     {
         ProbeEffect::config().nThrowInConstructor = kind;
         AudioUnit unit = nullptr;

@@ -18,7 +18,8 @@ constexpr double kRate = 48000.0;
 
 AudioComponent bundleComponent()
 {
-    static AudioComponent comp = [] {
+    static AudioComponent comp = []
+    {
         int status = 0;
         CFBundleRef bundle = TvxCFBundleRegister(ORVANEL_AU_BUNDLE, &status);
         if (!bundle || !CFBundleLoadExecutable(bundle))
@@ -27,7 +28,8 @@ AudioComponent bundleComponent()
             CFBundleGetFunctionPointerForName(bundle, CFSTR("Tavrix2AUFilterFactory")));
         auto entry = reinterpret_cast<ComponentRoutine>(
             CFBundleGetFunctionPointerForName(bundle, CFSTR("Tavrix2AUFilterEntry")));
-        const AudioComponentDescription desc = {kAudioUnitType_MusicEffect, 0x4F72766C, 0x54767855, 0, 0};
+        const AudioComponentDescription desc = {kAudioUnitType_MusicEffect, 0x4F72766C, 0x54767855,
+                                                0, 0};
         return TvxAudioComponentRegister(&desc, CFSTR("Orvanel"), 0x10000, factory, entry);
     }();
     return comp;
@@ -46,13 +48,15 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Routes, Deliverable, ::testing::Values(kTvxRouteFactory, kTvxRouteEntry),
-                         [](const ::testing::TestParamInfo<int>& i) { return i.param == kTvxRouteFactory ? "Factory" : "Entry"; });
+                         [](const ::testing::TestParamInfo<int>& i)
+                         { return i.param == kTvxRouteFactory ? "Factory" : "Entry"; });
 
 TEST_P(Deliverable, NineParametersWithTheirNamesRangesAndDefaults)
 {
     auto u = open();
     UInt32 size = 0;
-    ASSERT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_ParameterList, kAudioUnitScope_Global, 0, nullptr, &size),
+    ASSERT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_ParameterList,
+                                   kAudioUnitScope_Global, 0, nullptr, &size),
               noErr);
     EXPECT_EQ(size, 36u);
     struct Row
@@ -81,7 +85,8 @@ TEST_P(Deliverable, NineParametersWithTheirNamesRangesAndDefaults)
     // Every control answers its enumeration list as written, whatever its data type; the joystick
     // axes have no control.
     const std::vector<std::string> sel = {"SEL1", "SEL2", "SEL3"};
-    const std::vector<std::string> valueStrings[] = {sel, sel, sel, sel, {"SWITCH_OFF", "SWITCH_ON"}, {""}, {""}};
+    const std::vector<std::string> valueStrings[] = {
+        sel, sel, sel, sel, {"SWITCH_OFF", "SWITCH_ON"}, {""}, {""}};
     for (AudioUnitParameterID id = 0; id < 9; ++id)
     {
         SCOPED_TRACE(id);
@@ -105,7 +110,8 @@ TEST_P(Deliverable, PresetsAndChannelConfigurations)
     auto u = open();
     AUChannelInfo table[3] = {};
     UInt32 size = sizeof(table);
-    ASSERT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_SupportedNumChannels, kAudioUnitScope_Global, 0, table, &size),
+    ASSERT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_SupportedNumChannels,
+                                   kAudioUnitScope_Global, 0, table, &size),
               noErr);
     ASSERT_EQ(size, sizeof(table));
     EXPECT_EQ(table[0].inChannels * 10 + table[0].outChannels, 11);
@@ -114,7 +120,8 @@ TEST_P(Deliverable, PresetsAndChannelConfigurations)
 
     CFArrayRef presets = nullptr;
     size = sizeof(presets);
-    ASSERT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_FactoryPresets, kAudioUnitScope_Global, 0, &presets, &size),
+    ASSERT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_FactoryPresets,
+                                   kAudioUnitScope_Global, 0, &presets, &size),
               noErr);
     EXPECT_EQ(CFArrayGetCount(presets), 12);
     CFRelease(presets);
@@ -134,7 +141,8 @@ TEST_P(Deliverable, PresetsAndChannelConfigurations)
     {
         SCOPED_TRACE(r.number);
         AUPreset p{r.number, CFSTR("")};
-        EXPECT_EQ(AudioUnitSetProperty(u->unit, kAudioUnitProperty_PresentPreset, kAudioUnitScope_Global, 0, &p, sizeof(p)),
+        EXPECT_EQ(AudioUnitSetProperty(u->unit, kAudioUnitProperty_PresentPreset,
+                                       kAudioUnitScope_Global, 0, &p, sizeof(p)),
                   r.result);
         for (AudioUnitParameterID id = 0; id < 9; ++id)
             EXPECT_EQ(u->get(id), r.values[id]) << id;
@@ -168,7 +176,8 @@ TestUnit::Channels music(UInt32 channels, UInt32 frames)
     TestUnit::Channels v(channels, std::vector<float>(frames));
     for (UInt32 c = 0; c < channels; ++c)
         for (UInt32 i = 0; i < frames; ++i)
-            v[c][i] = static_cast<float>(0.8 * std::sin(0.013 * i * (c + 1)) + 0.15 * std::sin(0.21 * i + c));
+            v[c][i] = static_cast<float>(0.8 * std::sin(0.013 * i * (c + 1)) +
+                                         0.15 * std::sin(0.21 * i + c));
     return v;
 }
 
@@ -220,7 +229,8 @@ TEST_P(Deliverable, RefusesBypassAndTooManyFrames)
 {
     auto u = open();
     UInt32 on = 1;
-    EXPECT_EQ(AudioUnitSetProperty(u->unit, kAudioUnitProperty_BypassEffect, kAudioUnitScope_Global, 0, &on, sizeof(on)),
+    EXPECT_EQ(AudioUnitSetProperty(u->unit, kAudioUnitProperty_BypassEffect, kAudioUnitScope_Global,
+                                   0, &on, sizeof(on)),
               kAudioUnitErr_InvalidProperty);
     ASSERT_EQ(u->configure(kRate, 2, 2, 256), noErr);
     TestUnit::Channels out;
@@ -237,7 +247,8 @@ TEST(DeliverableLibrary, ExportsOnlyTheTwoEntryPoints)
     EXPECT_NE(dlsym(handle, "Tavrix2AUFilterEntry"), nullptr);
     EXPECT_NE(dlsym(handle, "Tavrix2AUFilterFactory"), nullptr);
     // The base classes and the effect stay inside.
-    for (const char* hidden : {"_ZN6AUBase8DoRenderERjRK14AudioTimeStampjjR15AudioBufferList", "_ZN8CNembrilC1Ev"})
+    for (const char* hidden :
+         {"_ZN6AUBase8DoRenderERjRK14AudioTimeStampjjR15AudioBufferList", "_ZN8CNembrilC1Ev"})
         EXPECT_EQ(dlsym(handle, hidden), nullptr) << hidden;
     dlclose(handle);
 }

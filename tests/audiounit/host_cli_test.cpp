@@ -35,8 +35,8 @@ protected:
     // Runs tvx-host with the arguments; keeps stdout and stderr.
     int run(const std::string& args)
     {
-        const std::string cmd = std::string("'") + TVX_HOST_EXE + "' " + args + " >'" + dir + "/stdout' 2>'" + dir +
-                                "/stderr'";
+        const std::string cmd = std::string("'") + TVX_HOST_EXE + "' " + args + " >'" + dir +
+                                "/stdout' 2>'" + dir + "/stderr'";
         const int status = std::system(cmd.c_str());
         out = slurp(dir + "/stdout");
         err = slurp(dir + "/stderr");
@@ -51,7 +51,8 @@ protected:
     }
     std::string path(const std::string& name) const { return dir + "/" + name; }
 
-    void writeWav(const std::string& file, const Channels& signal, int rate, int format = SF_FORMAT_WAV | SF_FORMAT_PCM_24)
+    void writeWav(const std::string& file, const Channels& signal, int rate,
+                  int format = SF_FORMAT_WAV | SF_FORMAT_PCM_24)
     {
         SF_INFO info{};
         info.samplerate = rate;
@@ -91,7 +92,8 @@ Channels signal(int channels, size_t frames)
     Channels v(channels, std::vector<float>(frames));
     for (int c = 0; c < channels; ++c)
         for (size_t i = 0; i < frames; ++i)
-            v[c][i] = static_cast<float>(0.7 * std::sin(0.02 * i * (c + 1)) - 0.2 * std::sin(0.3 * i));
+            v[c][i] =
+                static_cast<float>(0.7 * std::sin(0.02 * i * (c + 1)) - 0.2 * std::sin(0.3 * i));
     return v;
 }
 
@@ -120,8 +122,8 @@ Channels reference(const Channels& in, int outChannels, int rate, float wet, flo
 TEST_F(HostCli, InfoListsConfigurationsParametersAndPresets)
 {
     ASSERT_EQ(run(std::string("info '") + ORVANEL_AU_BUNDLE + "'"), 0) << err;
-    for (const char* text : {"1->1 1->2 2->2", "Length", "Distance", "Vector JS Y", "SWITCH_OFF, SWITCH_ON",
-                             "Factory Preset", "MFX DUB", "350"})
+    for (const char* text : {"1->1 1->2 2->2", "Length", "Distance", "Vector JS Y",
+                             "SWITCH_OFF, SWITCH_ON", "Factory Preset", "MFX DUB", "350"})
         EXPECT_NE(out.find(text), std::string::npos) << text;
     EXPECT_TRUE(err.empty());
     ASSERT_EQ(run("--help"), 0);
@@ -147,8 +149,8 @@ TEST_F(HostCli, RendersAFileAsTheEffectDoes)
         SCOPED_TRACE(r.extra);
         const Channels input = signal(r.inChannels, 1001);
         writeWav(path("in.wav"), input, 44100, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-        ASSERT_EQ(run(std::string("render '") + ORVANEL_AU_BUNDLE + "' " + r.extra + " --in '" + path("in.wav") + "' '" +
-                      path("out.wav") + "'"),
+        ASSERT_EQ(run(std::string("render '") + ORVANEL_AU_BUNDLE + "' " + r.extra + " --in '" +
+                      path("in.wav") + "' '" + path("out.wav") + "'"),
                   0)
             << err;
         EXPECT_NE(out.find("meter L: 0"), std::string::npos);
@@ -167,7 +169,10 @@ TEST_F(HostCli, RendersAFileAsTheEffectDoes)
 
 TEST_F(HostCli, RendersTheTestSignalWithoutInput)
 {
-    ASSERT_EQ(run(std::string("render '") + ORVANEL_AU_BUNDLE + "' --rate 22050 '" + path("t.wav") + "'"), 0) << err;
+    ASSERT_EQ(
+        run(std::string("render '") + ORVANEL_AU_BUNDLE + "' --rate 22050 '" + path("t.wav") + "'"),
+        0)
+        << err;
     SF_INFO info;
     const Channels result = readWav(path("t.wav"), info);
     EXPECT_EQ(info.frames, 44100);
@@ -180,7 +185,9 @@ TEST_F(HostCli, RendersTheTestSignalWithoutInput)
     EXPECT_LT(peak, 1.0f);
 
     // A preset that sets every level to 0 renders silence.
-    ASSERT_EQ(run(std::string("render '") + ORVANEL_AU_BUNDLE + "' --preset 3 --channels 1 '" + path("s.wav") + "'"), 0)
+    ASSERT_EQ(run(std::string("render '") + ORVANEL_AU_BUNDLE + "' --preset 3 --channels 1 '" +
+                  path("s.wav") + "'"),
+              0)
         << err;
     const Channels silent = readWav(path("s.wav"), info);
     EXPECT_EQ(info.frames, 96000);

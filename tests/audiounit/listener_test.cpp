@@ -20,7 +20,8 @@ struct Heard
     float value;
 };
 
-void record(void* refCon, void* object, const AudioUnitEvent* event, UInt64, AudioUnitParameterValue value)
+void record(void* refCon, void* object, const AudioUnitEvent* event, UInt64,
+            AudioUnitParameterValue value)
 {
     static_cast<std::vector<Heard>*>(refCon)->push_back(
         {object, event->mEventType, event->mArgument.mParameter.mParameterID, value});
@@ -45,7 +46,9 @@ protected:
     AUEventListenerRef create(std::vector<Heard>& heard, Float32 interval = 0.05f)
     {
         AUEventListenerRef l = nullptr;
-        EXPECT_EQ(AUEventListenerCreate(record, &heard, loop, kCFRunLoopDefaultMode, interval, interval, &l), noErr);
+        EXPECT_EQ(AUEventListenerCreate(record, &heard, loop, kCFRunLoopDefaultMode, interval,
+                                        interval, &l),
+                  noErr);
         listeners.push_back(l);
         return l;
     }
@@ -53,7 +56,8 @@ protected:
     {
         return AudioUnitParameter{unit->unit, id, kAudioUnitScope_Global, 0};
     }
-    void listen(AUEventListenerRef l, void* object, AudioUnitEventType type, AudioUnitParameterID id)
+    void listen(AUEventListenerRef l, void* object, AudioUnitEventType type,
+                AudioUnitParameterID id)
     {
         AudioUnitEvent e{};
         e.mEventType = type;
@@ -123,13 +127,15 @@ TEST_F(Listeners, GesturesArriveInOrder)
 {
     std::vector<Heard> heard;
     AUEventListenerRef l = create(heard);
-    for (AudioUnitEventType t : {kAudioUnitEvent_BeginParameterChangeGesture, kAudioUnitEvent_EndParameterChangeGesture,
-                                 kAudioUnitEvent_ParameterValueChange})
+    for (AudioUnitEventType t :
+         {kAudioUnitEvent_BeginParameterChangeGesture, kAudioUnitEvent_EndParameterChangeGesture,
+          kAudioUnitEvent_ParameterValueChange})
         listen(l, nullptr, t, 0);
     AudioUnitEvent e{};
     e.mArgument.mParameter = parameter(0);
-    for (AudioUnitEventType t : {kAudioUnitEvent_BeginParameterChangeGesture, kAudioUnitEvent_EndParameterChangeGesture,
-                                 kAudioUnitEvent_BeginParameterChangeGesture})
+    for (AudioUnitEventType t :
+         {kAudioUnitEvent_BeginParameterChangeGesture, kAudioUnitEvent_EndParameterChangeGesture,
+          kAudioUnitEvent_BeginParameterChangeGesture})
     {
         e.mEventType = t;
         ASSERT_EQ(AUEventListenerNotify(nullptr, nullptr, &e), noErr);
@@ -192,7 +198,8 @@ void disposeOnFirstCall(void* refCon, void*, const AudioUnitEvent*, UInt64, Audi
 TEST_F(Listeners, ListenerMayDisposeItselfInItsCallback)
 {
     SelfDisposing self;
-    ASSERT_EQ(AUEventListenerCreate(disposeOnFirstCall, &self, loop, kCFRunLoopDefaultMode, 0.05f, 0.05f, &self.listener),
+    ASSERT_EQ(AUEventListenerCreate(disposeOnFirstCall, &self, loop, kCFRunLoopDefaultMode, 0.05f,
+                                    0.05f, &self.listener),
               noErr);
     listen(self.listener, nullptr, kAudioUnitEvent_ParameterValueChange, 0);
     listen(self.listener, nullptr, kAudioUnitEvent_ParameterValueChange, 1);
@@ -222,10 +229,13 @@ TEST_F(Listeners, ChangesFromAnotherThreadArriveOnTheListenersLoop)
     AUEventListenerRef l = create(heard);
     listen(l, nullptr, kAudioUnitEvent_ParameterValueChange, 0);
     const AudioUnitParameter p = parameter(0);
-    std::thread([&] {
-        for (int k = 1; k <= 100; ++k)
-            AUParameterSet(nullptr, nullptr, &p, static_cast<float>(k), 0);
-    }).join();
+    std::thread(
+        [&]
+        {
+            for (int k = 1; k <= 100; ++k)
+                AUParameterSet(nullptr, nullptr, &p, static_cast<float>(k), 0);
+        })
+        .join();
     EXPECT_TRUE(heard.empty());
     run(60);
     ASSERT_EQ(heard.size(), 1u);
@@ -241,7 +251,8 @@ TEST_F(Listeners, RegistrationsEndWithTheirUnit)
     ASSERT_EQ(AUParameterSet(nullptr, nullptr, &old, 0.5f, 0), noErr);
     unit.reset(); // pending and registered notices for the unit go with it
     AudioUnitParameterValue v;
-    EXPECT_EQ(AudioUnitGetParameter(old.mAudioUnit, 0, kAudioUnitScope_Global, 0, &v), kAudio_ParamError);
+    EXPECT_EQ(AudioUnitGetParameter(old.mAudioUnit, 0, kAudioUnitScope_Global, 0, &v),
+              kAudio_ParamError);
     unit = std::make_unique<TestUnit>(probeComponent(), kTvxRouteFactory); // may reuse the handle
     const AudioUnitParameter p = parameter(0);
     ASSERT_EQ(AUParameterSet(nullptr, nullptr, &p, 0.25f, 0), noErr);
@@ -253,8 +264,10 @@ TEST_F(Listeners, BadArguments)
 {
     std::vector<Heard> heard;
     AUEventListenerRef l = nullptr;
-    EXPECT_EQ(AUEventListenerCreate(nullptr, &heard, loop, kCFRunLoopDefaultMode, 0.05f, 0.05f, &l), kAudio_ParamError);
-    EXPECT_EQ(AUEventListenerCreate(record, &heard, loop, kCFRunLoopDefaultMode, NAN, 0.05f, &l), kAudio_ParamError);
+    EXPECT_EQ(AUEventListenerCreate(nullptr, &heard, loop, kCFRunLoopDefaultMode, 0.05f, 0.05f, &l),
+              kAudio_ParamError);
+    EXPECT_EQ(AUEventListenerCreate(record, &heard, loop, kCFRunLoopDefaultMode, NAN, 0.05f, &l),
+              kAudio_ParamError);
     AudioUnitEvent e{};
     e.mEventType = 9;
     AUEventListenerRef good = create(heard);

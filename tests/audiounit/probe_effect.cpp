@@ -9,7 +9,8 @@ namespace
 {
 ProbeEffect* g_pLast = nullptr;
 
-CUICtrl makeControl(uint32_t uType, uint32_t uID, const char* pName, float fMin, float fMax, uint32_t uDataType)
+CUICtrl makeControl(uint32_t uType, uint32_t uID, const char* pName, float fMin, float fMax,
+                    uint32_t uDataType)
 {
     CUICtrl c;
     c.uCtrlType = uType;
@@ -142,11 +143,12 @@ bool ProbeEffect::joystickControlChange(float, float, float, float, float, float
     return true;
 }
 
-bool ProbeEffect::processVSTAudioBuffer(float** ppIn, float** ppOut, uint32_t uChannels, int nFrames)
+bool ProbeEffect::processVSTAudioBuffer(float** ppIn, float** ppOut, uint32_t uChannels,
+                                        int nFrames)
 {
     if (bufferCount < 64)
-        buffers[bufferCount] = {ppIn[0] != nullptr, ppIn[1] != nullptr, ppOut[0] != nullptr, ppOut[1] != nullptr,
-                                uChannels, nFrames};
+        buffers[bufferCount] = {ppIn[0] != nullptr,  ppIn[1] != nullptr, ppOut[0] != nullptr,
+                                ppOut[1] != nullptr, uChannels,          nFrames};
     ++bufferCount;
     const float g = tvxLoadRelaxed(&m_fGain);
     for (int c = 0; c < 2; ++c)

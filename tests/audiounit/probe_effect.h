@@ -27,7 +27,8 @@ struct ProbeConfig
     bool bWholeBuffers = false;
     bool bSidechain = false;
     float fLatencySamples = 0.0f;
-    int nThrowInConstructor = 0; // 1 std::bad_alloc, 2 the int 42, 3 CAXException -10875, 4 OSErr -5, 5 a text
+    int nThrowInConstructor =
+        0; // 1 std::bad_alloc, 2 the int 42, 3 CAXException -10875, 4 OSErr -5, 5 a text
 };
 
 class ProbeEffect : public CPlugIn
@@ -51,7 +52,8 @@ public:
                                int nFrames) TVX_NONBLOCKING override;
     bool midiMessage(unsigned char cChannel, unsigned char cStatus, unsigned char cData1,
                      unsigned char cData2) TVX_NONBLOCKING override;
-    void processTavrixMessage(uint32_t uMessage, PROCESS_INFO& processInfo) TVX_NONBLOCKING override;
+    void processTavrixMessage(uint32_t uMessage,
+                              PROCESS_INFO& processInfo) TVX_NONBLOCKING override;
     bool processAuxInputBus(audioProcessData* pAudioProcessData) TVX_NONBLOCKING override;
 
     // Bound variables.

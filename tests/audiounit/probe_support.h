@@ -16,10 +16,11 @@ extern "C" void* Tavrix2AUFilterFactory(const AudioComponentDescription* inDesc)
 
 inline AudioComponent probeComponent()
 {
-    static const AudioComponentDescription desc = {kAudioUnitType_MusicEffect, 0x50726F62 /* 'Prob' */,
-                                                   0x54767854 /* 'TvxT' */, 0, 0};
+    static const AudioComponentDescription desc = {
+        kAudioUnitType_MusicEffect, 0x50726F62 /* 'Prob' */, 0x54767854 /* 'TvxT' */, 0, 0};
     static AudioComponent comp = TvxAudioComponentRegister(
-        &desc, CFSTR("Probe"), 1, reinterpret_cast<AudioComponentFactoryFunction>(&Tavrix2AUFilterFactory),
+        &desc, CFSTR("Probe"), 1,
+        reinterpret_cast<AudioComponentFactoryFunction>(&Tavrix2AUFilterFactory),
         reinterpret_cast<ComponentRoutine>(&Tavrix2AUFilterEntry));
     return comp;
 }
@@ -29,7 +30,8 @@ inline std::string str(CFStringRef s)
     if (!s)
         return "<null>";
     char buffer[512];
-    return CFStringGetCString(s, buffer, sizeof(buffer), kCFStringEncodingUTF8) ? buffer : "<unencodable>";
+    return CFStringGetCString(s, buffer, sizeof(buffer), kCFStringEncodingUTF8) ? buffer
+                                                                                : "<unencodable>";
 }
 
 inline std::vector<std::string> strings(CFArrayRef array)

@@ -55,7 +55,8 @@ public:
         return true;
     }
 
-    bool joystickControlChange(float a, float b, float c, float d, float ac, float bd) TVX_NONBLOCKING override
+    bool joystickControlChange(float a, float b, float c, float d, float ac,
+                               float bd) TVX_NONBLOCKING override
     {
         const float mix[6] = {a, b, c, d, ac, bd};
         for (int i = 0; i < 6; ++i)

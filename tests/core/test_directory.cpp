@@ -27,8 +27,8 @@ fs::path makeBundle(const fs::path& folder, const std::string& name, const std::
 {
     const fs::path macos = folder / (name + ".bundle") / "Contents" / "MacOS";
     fs::create_directories(macos);
-    fs::copy_file(fs::path(TVX_PROBE_BUNDLE) / "Contents" / "MacOS" / "CoreProbe.so", macos / (name + ".so"),
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(TVX_PROBE_BUNDLE) / "Contents" / "MacOS" / "CoreProbe.so",
+                  macos / (name + ".so"), fs::copy_options::overwrite_existing);
     std::ofstream(folder / (name + ".bundle") / "Contents" / "Info.plist") << identifier << "\n";
     return macos / (name + ".so");
 }

@@ -74,8 +74,8 @@ TEST(Texts, FloatToStringMeasuresWhatItPrints)
         float value;
         int precision;
     };
-    const Case cases[] = {{2.5f, 2}, {2.5f, 40}, {-1e29f, 32}, {FLT_MAX, 32}, {-FLT_MAX, 40},
-                          {3.14159f, 0}, {1.0f, -1}, {NAN, 2}, {-INFINITY, 3}};
+    const Case cases[] = {{2.5f, 2},     {2.5f, 40}, {-1e29f, 32}, {FLT_MAX, 32}, {-FLT_MAX, 40},
+                          {3.14159f, 0}, {1.0f, -1}, {NAN, 2},     {-INFINITY, 3}};
     for (const Case& k : cases)
     {
         SCOPED_TRACE(testing::Message() << k.value << " precision " << k.precision);
@@ -115,7 +115,7 @@ TEST(RangeMappings, Table)
 
     EXPECT_FLOAT_EQ(calcDisplayVariable(0.0f, 150.0f, 1.0f / 3.0f), 50.0f);
     EXPECT_FLOAT_EQ(calcSliderVariable(0.0f, 150.0f, 50.0f), 1.0f / 3.0f);
-    EXPECT_FLOAT_EQ(calcDisplayVariable(-10.0f, 10.0f, 1.5f), 20.0f);  // no clamping
+    EXPECT_FLOAT_EQ(calcDisplayVariable(-10.0f, 10.0f, 1.5f), 20.0f); // no clamping
     EXPECT_FLOAT_EQ(calcSliderVariable(0.0f, 150.0f, 200.0f), 4.0f / 3.0f);
     // A control with no range (the meters) reads as 0, never NaN.
     for (float v : {0.0f, 0.7f, -3.0f})

@@ -108,8 +108,9 @@ TEST(JoystickSetters, NonFiniteValuesAreIgnored)
     RecordingPlugIn p;
     p.setVectorJSXValue(0.5f, true);
     p.forgetCalls();
-    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                      -std::numeric_limits<float>::infinity()})
+    for (float bad :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+          -std::numeric_limits<float>::infinity()})
     {
         p.setVectorJSXValue(bad, false);
         p.setVectorJSYValue(bad, false);
@@ -164,7 +165,8 @@ std::vector<float> makeProgram(const std::vector<float>& times)
 }
 
 // Ticks the program and records the step it moves towards at each new segment.
-std::vector<int> playTargets(CJoystickProgram& jp, int ticks, std::vector<int>* ticksPerSegment = nullptr)
+std::vector<int> playTargets(CJoystickProgram& jp, int ticks,
+                             std::vector<int>* ticksPerSegment = nullptr)
 {
     std::vector<int> targets{jp.m_nStep};
     int sinceLast = 0;

@@ -155,7 +155,8 @@ TEST_F(MessageTest, PublishReachesTheLastRowButNotBeyond)
         int32_t listIndex;
         bool lastRowMarked;
     };
-    for (const Case& k : {Case{static_cast<int32_t>(kRows) - 1, true}, Case{static_cast<int32_t>(kRows), false}})
+    for (const Case& k :
+         {Case{static_cast<int32_t>(kRows) - 1, true}, Case{static_cast<int32_t>(kRows), false}})
     {
         SCOPED_TRACE(k.listIndex);
         RecordingPlugIn q;

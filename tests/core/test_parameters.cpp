@@ -89,9 +89,14 @@ TEST(ParameterValues, IntConversionOnBothPaths)
     // Plain path truncates toward zero; normalized path rounds with floor(v + 0.5). Out-of-range
     // values saturate.
     const IntCase cases[] = {
-        {2.7f, 2, 3},   {-2.7f, -2, -3}, {2.5f, 2, 3},
-        {-2.5f, -2, -2}, {0.49f, 0, 0},   {1e30f, INT_MAX, INT_MAX},
-        {-1e30f, INT_MIN, INT_MIN}, {FLT_MAX, INT_MAX, INT_MAX},
+        {2.7f, 2, 3},
+        {-2.7f, -2, -3},
+        {2.5f, 2, 3},
+        {-2.5f, -2, -2},
+        {0.49f, 0, 0},
+        {1e30f, INT_MAX, INT_MAX},
+        {-1e30f, INT_MIN, INT_MIN},
+        {FLT_MAX, INT_MAX, INT_MAX},
     };
     for (const IntCase& k : cases)
     {
@@ -121,16 +126,19 @@ struct UIntCase
 
 TEST(ParameterValues, UIntConversionAnnouncesOnlyChanges)
 {
-    const UIntCase cases[] = {
-        {1, 1.2f, 1, false},
-        {1, 1.4f, 1, false},
-        {1, 1.5f, 2, true},
-        {1, 0.5f, 1, false},
-        {0, -1.0f, 0xFFFFFFFFu, true},       // negative values wrap through 64 bits
-        {0, -3.0f, 0xFFFFFFFDu, true},
-        {0, 4294967296.0f, 0u, false},       // 2^32 wraps to 0
-        {0, 1e30f, 0xFFFFFFFFu, true},       // saturates at the 64-bit limit, then wraps
-    };
+    const UIntCase
+        cases
+            [] =
+                {
+                    {1, 1.2f, 1, false},
+                    {1, 1.4f, 1, false},
+                    {1, 1.5f, 2, true},
+                    {1, 0.5f, 1, false},
+                    {0, -1.0f, 0xFFFFFFFFu, true}, // negative values wrap through 64 bits
+                    {0, -3.0f, 0xFFFFFFFDu, true},
+                    {0, 4294967296.0f, 0u, false}, // 2^32 wraps to 0
+                    {0, 1e30f, 0xFFFFFFFFu, true}, // saturates at the 64-bit limit, then wraps
+                };
     for (const UIntCase& k : cases)
     {
         SCOPED_TRACE(k.value);
@@ -266,7 +274,8 @@ TEST(Smoothing, SmoothedControlsGoToTheirTarget)
 
     p.forgetCalls();
     int frames = 0;
-    while ((p.m_fFloat != 90.0f || p.m_dDouble != static_cast<double>(0.9f * 100.0f)) && frames < 2000000)
+    while ((p.m_fFloat != 90.0f || p.m_dDouble != static_cast<double>(0.9f * 100.0f)) &&
+           frames < 2000000)
     {
         p.smoothParameterValues();
         ++frames;
@@ -291,7 +300,8 @@ TEST(Smoothing, PrepareForPlayStartsAtTheCurrentValue)
     EXPECT_EQ(f.fSmoothingTarget, 0.7f);
     EXPECT_EQ(f.smoother.fZ, 0.7f);
     EXPECT_EQ(f.smoother.fZPrev, 0.7f);
-    EXPECT_EQ(f.smoother.fA, static_cast<float>(std::exp(static_cast<double>(-6.2831855f / 4800.0f))));
+    EXPECT_EQ(f.smoother.fA,
+              static_cast<float>(std::exp(static_cast<double>(-6.2831855f / 4800.0f))));
     float out = 0.0f;
     EXPECT_FALSE(f.smoother.smoothParameter(f.fSmoothingTarget, out));
     p.smoothParameterValues();

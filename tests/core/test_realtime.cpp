@@ -108,7 +108,7 @@ TEST(DenormalScope, FlushesInsideAndRestoresTheCallersMode)
     const float outside = product(tiny, small);
     ASSERT_GT(outside, 0.0f) << "denormals are already flushed before the scope";
     EXPECT_EQ(productInFlushScope(tiny, small), 0.0f);
-    EXPECT_EQ(productInFlushScope(1e-40f, 1.0f), 0.0f);   // denormal input reads as 0
-    EXPECT_EQ(productInFlushScope(0.5f, 0.25f), 0.125f);   // normal values untouched
-    EXPECT_EQ(product(tiny, small), outside);               // mode restored after the scope
+    EXPECT_EQ(productInFlushScope(1e-40f, 1.0f), 0.0f);  // denormal input reads as 0
+    EXPECT_EQ(productInFlushScope(0.5f, 0.25f), 0.125f); // normal values untouched
+    EXPECT_EQ(product(tiny, small), outside);            // mode restored after the scope
 }

@@ -52,7 +52,8 @@ TEST(ControlRecord, CopyTakesTextsIntoOwnBuffersUpTo1023Characters)
         size_t length;
         size_t expected;
     };
-    for (const Case& k : {Case{0, 0}, Case{1022, 1022}, Case{1023, 1023}, Case{1024, 1023}, Case{5000, 1023}})
+    for (const Case& k :
+         {Case{0, 0}, Case{1022, 1022}, Case{1023, 1023}, Case{1024, 1023}, Case{5000, 1023}})
     {
         SCOPED_TRACE(k.length);
         std::string text(k.length, 'x');
@@ -227,10 +228,11 @@ TEST(Smoother, CoefficientsFollowTimeAndRate)
         float expectedA;
     };
     const Case cases[] = {
-        {100.0f, 44100.0f, static_cast<float>(std::exp(static_cast<double>(-6.2831855f / 4410.0f)))},
-        {0.0f, 44100.0f, 0.0f},   // no smoothing time: the first step reaches the target
-        {100.0f, 0.0f, 0.0f},     // no sample rate: the same
-        {-5.0f, 44100.0f, 0.0f},  // a negative time would grow without bound
+        {100.0f, 44100.0f,
+         static_cast<float>(std::exp(static_cast<double>(-6.2831855f / 4410.0f)))},
+        {0.0f, 44100.0f, 0.0f},  // no smoothing time: the first step reaches the target
+        {100.0f, 0.0f, 0.0f},    // no sample rate: the same
+        {-5.0f, 44100.0f, 0.0f}, // a negative time would grow without bound
         {NAN, 44100.0f, 0.0f},
     };
     for (const Case& k : cases)

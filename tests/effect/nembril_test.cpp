@@ -184,7 +184,8 @@ TEST_F(NembrilTest, ControlListMatchesTheEffectsSevenControls)
     for (int i : {5, 6})
     {
         const CUICtrl* meter = effect->m_ppControlTable[i];
-        EXPECT_EQ(meter->pMeterVariable, i == 5 ? &effect->m_fMeterValueL : &effect->m_fMeterValueR);
+        EXPECT_EQ(meter->pMeterVariable,
+                  i == 5 ? &effect->m_fMeterValueL : &effect->m_fMeterValueR);
         EXPECT_STREQ(meter->pMeterVariableName, i == 5 ? "m_fMeterValueL" : "m_fMeterValueR");
         EXPECT_EQ(meter->uMeterDetectMode, 0u);
         EXPECT_TRUE(meter->bLogMeter);
@@ -343,8 +344,8 @@ TEST_F(NembrilTest, FasterThenSlowerScalesMotionByNearlyOne)
     const float faster[] = {-0x1.229cdap-9f, 0x1.901db6p-10f, -0x1.22ad6cp-10f, 0x1.905b98p-11f};
     const float slower[] = {-0x1.673282p-10f, 0x1.ee8b2p-11f, -0x1.6746fep-11f, 0x1.eed79cp-12f};
     effect->userInterfaceChange(50);
-    const float afterFaster[] = {effect->m_fVelocity1, effect->m_fVelocity2, effect->m_fAcceleration1,
-                                 effect->m_fAcceleration2};
+    const float afterFaster[] = {effect->m_fVelocity1, effect->m_fVelocity2,
+                                 effect->m_fAcceleration1, effect->m_fAcceleration2};
     effect->userInterfaceChange(51);
     const float after[] = {effect->m_fVelocity1, effect->m_fVelocity2, effect->m_fAcceleration1,
                            effect->m_fAcceleration2};
@@ -476,7 +477,8 @@ TEST_F(NembrilTest, NonFiniteSwingStateIsRestoredAndAudioKeepsTheLastFiniteDista
         effect.get()->*c.member = c.value;
         tick();
         expectDistances(c.distance1, c.distance2);
-        EXPECT_EQ(process(0.5f), CNembril::distort(0.5f, c.distance1 / 5.0f, c.distance2 / 5.0f, 1, 0));
+        EXPECT_EQ(process(0.5f),
+                  CNembril::distort(0.5f, c.distance1 / 5.0f, c.distance2 / 5.0f, 1, 0));
         if (c.restored)
         {
             EXPECT_EQ(effect->m_fAngle1, 0.785398f);
@@ -522,11 +524,16 @@ struct DistortionCase
 TEST_F(NembrilTest, DistortionAtTheStartDistances)
 {
     const DistortionCase cases[] = {
-        {1, 0, 0.5f, 0.618848801f},  {1, 0, -0.5f, 0.569806218f}, // asymmetric: x^2 term
-        {1, 0, 0.0f, 0.0f},          {1, 0, 1.0f, 0.876432121f},
-        {1, 0, -1.0f, 0.824559569f}, {0, 1, 1.0f, 0.5f}, // dry only: x / (|x| + 1)
-        {0, 1, -1.0f, -0.5f},        {0, 1, 0.5f, 1.0f / 3.0f},
-        {1, 1, 0.5f, 0.679859757f},  {1, 1, -0.5f, 0.451914728f},
+        {1, 0, 0.5f, 0.618848801f},
+        {1, 0, -0.5f, 0.569806218f}, // asymmetric: x^2 term
+        {1, 0, 0.0f, 0.0f},
+        {1, 0, 1.0f, 0.876432121f},
+        {1, 0, -1.0f, 0.824559569f},
+        {0, 1, 1.0f, 0.5f}, // dry only: x / (|x| + 1)
+        {0, 1, -1.0f, -0.5f},
+        {0, 1, 0.5f, 1.0f / 3.0f},
+        {1, 1, 0.5f, 0.679859757f},
+        {1, 1, -0.5f, 0.451914728f},
         // Each of these moves by an ulp when one operation has the wrong precision: the bracket
         // or the product with wet in float, dry * x in double, y not narrowed before the limit,
         // or d / 5 in double.
@@ -554,10 +561,9 @@ TEST_F(NembrilTest, DistortionOfExtremeAndNonFiniteInput)
     {
         float wet, dry, x, expected;
     } cases[] = {
-        {1, 0, 1e13f, 1.0f},  {1, 0, -1e13f, -1.0f}, {1, 0, big, 1.0f}, {1, 0, -big, -1.0f},
-        {1, 1, 1e20f, 1.0f},  {0, 2, big, 1.0f},     {0, 2, -big, -1.0f},
-        {1, 0, nan, 0.0f},    {1, 0, inf, 0.0f},     {1, 0, -inf, 0.0f}, {0, 1, inf, 0.0f},
-        {0, 0, -inf, 0.0f},
+        {1, 0, 1e13f, 1.0f}, {1, 0, -1e13f, -1.0f}, {1, 0, big, 1.0f},   {1, 0, -big, -1.0f},
+        {1, 1, 1e20f, 1.0f}, {0, 2, big, 1.0f},     {0, 2, -big, -1.0f}, {1, 0, nan, 0.0f},
+        {1, 0, inf, 0.0f},   {1, 0, -inf, 0.0f},    {0, 1, inf, 0.0f},   {0, 0, -inf, 0.0f},
     };
     for (const auto& c : cases)
     {
@@ -599,19 +605,21 @@ TEST_F(NembrilTest, ChannelCombinations)
     const float left = 0.618848801f;  // D(0.5)
     const float right = 0.569806218f; // D(-0.5)
     const ChannelCase cases[] = {
-        {1, 1, false, left, kUntouched}, {1, 2, false, left, left}, // mono in: copied
-        {2, 2, false, left, right},                                 // each channel on its own
-        {2, 1, false, left, kUntouched},                            // left input only
-        {0, 2, false, 0.0f, kUntouched},                            // no input: silence
-        {2, 2, true, 0.0f, 0.0f},                                   // no input frame: silence
-        {2, 0, false, kUntouched, kUntouched},                      // no output channel
+        {1, 1, false, left, kUntouched},
+        {1, 2, false, left, left},             // mono in: copied
+        {2, 2, false, left, right},            // each channel on its own
+        {2, 1, false, left, kUntouched},       // left input only
+        {0, 2, false, 0.0f, kUntouched},       // no input: silence
+        {2, 2, true, 0.0f, 0.0f},              // no input frame: silence
+        {2, 0, false, kUntouched, kUntouched}, // no output channel
     };
     for (const ChannelCase& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.inputs << " in, " << c.outputs << " out");
         float in[2] = {0.5f, -0.5f};
         float out[2] = {kUntouched, kUntouched};
-        EXPECT_TRUE(effect->processAudioFrame(c.nullInput ? nullptr : in, out, c.inputs, c.outputs));
+        EXPECT_TRUE(
+            effect->processAudioFrame(c.nullInput ? nullptr : in, out, c.inputs, c.outputs));
         EXPECT_FLOAT_EQ(out[0], c.expected0);
         EXPECT_FLOAT_EQ(out[1], c.expected1);
     }

@@ -202,10 +202,16 @@ public:
         CCoord width;
     };
 
-    explicit RecordingContext(cairo_t* cr) : CDrawContext(cr, CRect(0, 0, 700, 700)) {}
+    explicit RecordingContext(cairo_t* cr)
+        : CDrawContext(cr, CRect(0, 0, 700, 700))
+    {
+    }
 
     void drawRect(const CRect& rect, CDrawStyle style) override { record(false, rect, style); }
-    void drawEllipse(const CRect& bounds, CDrawStyle style) override { record(true, bounds, style); }
+    void drawEllipse(const CRect& bounds, CDrawStyle style) override
+    {
+        record(true, bounds, style);
+    }
 
     std::vector<Shape> shapes;
 
@@ -316,7 +322,8 @@ TEST_F(SwingViewTest, BackgroundBitmapReplacesTheWholeDrawing)
     bitmap->forget();
     view->setCoordinates(0, 100, 0, 100, 0, -200, 0, 0, 30, 0);
     host->update();
-    for (const auto& p : {std::make_pair(300, 350), std::make_pair(2, 300), std::make_pair(300, 100)})
+    for (const auto& p :
+         {std::make_pair(300, 350), std::make_pair(2, 300), std::make_pair(300, 100)})
     {
         const Rgb c = at(p.first, p.second);
         EXPECT_TRUE(c.r == 255 && c.g == 0 && c.b == 0) << p.first << "," << p.second;
@@ -382,10 +389,17 @@ TEST(GUIViewAttributes, UnacceptableBitmapNamesGiveNoBitmap)
         std::string name;
         bool accepted;
     } cases[] = {
-        {"knob.png", true},          {"images/knob.png", true}, {"..knob.png", true},
-        {limitName, true},           {limitName + "x", false},  {longName, false},
-        {"/etc/passwd.png", false},  {"../x.png", false},       {"images/../../x.png", false},
-        {"images/..", false},        {"", false},
+        {"knob.png", true},
+        {"images/knob.png", true},
+        {"..knob.png", true},
+        {limitName, true},
+        {limitName + "x", false},
+        {longName, false},
+        {"/etc/passwd.png", false},
+        {"../x.png", false},
+        {"images/../../x.png", false},
+        {"images/..", false},
+        {"", false},
     };
     CVSTGUIHelper helper;
     for (const auto& c : cases)

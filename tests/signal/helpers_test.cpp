@@ -20,8 +20,8 @@ TEST(LinTerp, InterpolatesAndGuardsEqualX)
     {
         float x1, x2, y1, y2, x, expected;
     } cases[] = {
-        {0, 0, 3, 5, -1, 3},   {0, 0, 3, 5, 0, 3},     {0, 0, 3, 5, 7, 3},  {0, 1, 3, 5, 0.25f, 3.5f},
-        {2, 4, 10, 20, 3, 15}, {0, 1, 0, 1, 2, 2},     {1, 0, 0, 4, 0.5f, 2},
+        {0, 0, 3, 5, -1, 3},   {0, 0, 3, 5, 0, 3}, {0, 0, 3, 5, 7, 3},    {0, 1, 3, 5, 0.25f, 3.5f},
+        {2, 4, 10, 20, 3, 15}, {0, 1, 0, 1, 2, 2}, {1, 0, 0, 4, 0.5f, 2},
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(dLinTerp(c.x1, c.x2, c.y1, c.y2, c.x), c.expected)
@@ -117,7 +117,8 @@ TEST(EnvelopeDetector, NonFiniteInputDoesNotStick)
         for (bool log : {false, true})
             for (float bad : {kNaN, kInf, -kInf})
             {
-                SCOPED_TRACE(testing::Message() << "mode " << mode << " log " << log << " input " << bad);
+                SCOPED_TRACE(testing::Message()
+                             << "mode " << mode << " log " << log << " input " << bad);
                 CEnvelopeDetector d;
                 d.init(44100.0f, 1.0f, 1.0f, false, mode, log);
                 const float first = d.detect(bad);
@@ -178,7 +179,7 @@ TEST(WaveTable, IncrementFromFrequencyAndRate)
         float frequency;
         float expected;
     } cases[] = {
-        {0, 440.0f, 0.0f}, {-48000, 440.0f, 0.0f}, {48000, kNaN, 0.0f}, {48000, kInf, 0.0f},
+        {0, 440.0f, 0.0f}, {-48000, 440.0f, 0.0f},  {48000, kNaN, 0.0f},      {48000, kInf, 0.0f},
         {1, 1e38f, 0.0f},  {48000, -375.0f, -8.0f}, {1000, 2500.0f, 2560.0f},
     };
     for (const Case& c : cases)
@@ -197,7 +198,7 @@ TEST(WaveTable, PlaysSelectedTableWithQuadratureOutput)
     w->prepareForPlay();
     float out = -2.0f, quad = -2.0f;
     w->doOscillate(&out, &quad);
-    EXPECT_EQ(out, 0.0f); // sine
+    EXPECT_EQ(out, 0.0f);  // sine
     EXPECT_EQ(quad, 1.0f); // its cosine
     w->doOscillate(&out, &quad);
     EXPECT_FLOAT_EQ(out, dLinTerp(0, 1, w->m_fSine[10], w->m_fSine[11], 0.24f));
@@ -260,7 +261,8 @@ TEST(WaveTable, ReadIndexAlwaysWrapsIntoTheTable)
 {
     auto w = std::make_unique<CWaveTable>();
     w->m_nSampleRate = 48000;
-    for (float frequency : {48000.0f, 47999.0f, 177777.0f, -1.0f, -441.0f, -48000.0f, -2.5e6f, 1e9f, 1e30f})
+    for (float frequency :
+         {48000.0f, 47999.0f, 177777.0f, -1.0f, -441.0f, -48000.0f, -2.5e6f, 1e9f, 1e30f})
     {
         w->m_fFrequency_Hz = frequency;
         w->prepareForPlay();
@@ -268,8 +270,10 @@ TEST(WaveTable, ReadIndexAlwaysWrapsIntoTheTable)
         {
             float out, quad;
             w->doOscillate(&out, &quad);
-            ASSERT_TRUE(w->m_fReadIndex >= 0.0f && w->m_fReadIndex < 1024.0f) << frequency << " " << w->m_fReadIndex;
-            ASSERT_TRUE(w->m_fQuadPhaseReadIndex >= 0.0f && w->m_fQuadPhaseReadIndex < 1024.0f) << frequency;
+            ASSERT_TRUE(w->m_fReadIndex >= 0.0f && w->m_fReadIndex < 1024.0f)
+                << frequency << " " << w->m_fReadIndex;
+            ASSERT_TRUE(w->m_fQuadPhaseReadIndex >= 0.0f && w->m_fQuadPhaseReadIndex < 1024.0f)
+                << frequency;
             ASSERT_TRUE(std::fabs(out) <= 1.000001f && std::fabs(quad) <= 1.000001f) << frequency;
         }
     }
@@ -286,7 +290,8 @@ TEST(WaveTable, ReadIndexAlwaysWrapsIntoTheTable)
     {
         float written;
         float read;
-    } indices[] = {{2048.0f + 256.0f, 256.0f}, {-768.0f, 256.0f}, {-1e-9f, 0.0f}, {kNaN, 0.0f}, {-kInf, 0.0f}};
+    } indices[] = {
+        {2048.0f + 256.0f, 256.0f}, {-768.0f, 256.0f}, {-1e-9f, 0.0f}, {kNaN, 0.0f}, {-kInf, 0.0f}};
     w->m_fFrequency_Hz = 0.0f;
     w->cookFrequency();
     for (const IndexCase& c : indices)

@@ -219,17 +219,30 @@ inline std::vector<NamedFile> seedFiles()
     ext16.chunkSize = 18;
     Sampler loop{60, 0, 0, 0, 1, 0, 1, 3};
     return {
-        {"pcm16_stereo.wav", WavBuilder().fmt(stereo16).data(pcm16({-32768, 16384, 0, 32767, 1, -1})).bytes()},
-        {"pcm24_mono.wav", WavBuilder().fmt(mono24).data(pcm24({8388607, -8388608, 0, 42})).bytes()},
-        {"pcm24_in4.wav", WavBuilder().fmt(stereo24in4).data(pcm32({0x7fffff00, -256, 0, 1})).bytes()},
-        {"pcm32_mono.wav", WavBuilder().fmt(mono32).data(pcm32({INT32_MIN, 0x40000000, 0})).bytes()},
-        {"float32.wav", WavBuilder().fmt(float32f).data(float32({1.5f, -0.25f, 0.0f, 1e30f})).bytes()},
+        {"pcm16_stereo.wav",
+         WavBuilder().fmt(stereo16).data(pcm16({-32768, 16384, 0, 32767, 1, -1})).bytes()},
+        {"pcm24_mono.wav",
+         WavBuilder().fmt(mono24).data(pcm24({8388607, -8388608, 0, 42})).bytes()},
+        {"pcm24_in4.wav",
+         WavBuilder().fmt(stereo24in4).data(pcm32({0x7fffff00, -256, 0, 1})).bytes()},
+        {"pcm32_mono.wav",
+         WavBuilder().fmt(mono32).data(pcm32({INT32_MIN, 0x40000000, 0})).bytes()},
+        {"float32.wav",
+         WavBuilder().fmt(float32f).data(float32({1.5f, -0.25f, 0.0f, 1e30f})).bytes()},
         {"float64.wav", WavBuilder().fmt(float64f).data(float64({0.1, -1e300, 2.0})).bytes()},
-        {"ext_fmt_list.wav",
-         WavBuilder().fmt(ext16).chunk("LIST", Bytes{'I', 'N', 'F', 'O', 'x'}).data(pcm16({1, 2, 3, 4})).bytes()},
-        {"smpl_loop.wav", WavBuilder().fmt(stereo16).data(pcm16({1, 2, 3, 4, 5, 6, 7, 8})).smpl(loop).bytes()},
-        {"list_smpl.wav",
-         WavBuilder().fmt(mono24).data(pcm24({1, 2, 3})).chunk("LIST", Bytes(6, 'a')).smpl(loop, 36).bytes()},
+        {"ext_fmt_list.wav", WavBuilder()
+                                 .fmt(ext16)
+                                 .chunk("LIST", Bytes{'I', 'N', 'F', 'O', 'x'})
+                                 .data(pcm16({1, 2, 3, 4}))
+                                 .bytes()},
+        {"smpl_loop.wav",
+         WavBuilder().fmt(stereo16).data(pcm16({1, 2, 3, 4, 5, 6, 7, 8})).smpl(loop).bytes()},
+        {"list_smpl.wav", WavBuilder()
+                              .fmt(mono24)
+                              .data(pcm24({1, 2, 3}))
+                              .chunk("LIST", Bytes(6, 'a'))
+                              .smpl(loop, 36)
+                              .bytes()},
     };
 }
 } // namespace wavfixture

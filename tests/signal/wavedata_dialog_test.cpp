@@ -23,8 +23,10 @@ protected:
         m_mono = base + "_b.wav";
         m_eightBit = base + "_c.wav";
         ASSERT_TRUE(writeFile(m_stereo, WavBuilder().fmt({}).data(pcm16({1, 2, 3, 4})).bytes()));
-        ASSERT_TRUE(writeFile(m_mono, WavBuilder().fmt({1, 1, 8000, 16}).data(pcm16({16384})).bytes()));
-        ASSERT_TRUE(writeFile(m_eightBit, WavBuilder().fmt({1, 1, 8000, 8}).data(Bytes(4, 0)).bytes()));
+        ASSERT_TRUE(
+            writeFile(m_mono, WavBuilder().fmt({1, 1, 8000, 16}).data(pcm16({16384})).bytes()));
+        ASSERT_TRUE(
+            writeFile(m_eightBit, WavBuilder().fmt({1, 1, 8000, 8}).data(Bytes(4, 0)).bytes()));
     }
     void TearDown() override
     {

@@ -46,7 +46,9 @@ void expectConsistent(const CWaveData& w, bool loaded, size_t fileSize)
         EXPECT_EQ(w.m_uNumChannels, 0u);
         EXPECT_EQ(w.m_uSampleRate, 0u);
         EXPECT_EQ(w.m_uSampleCount, 0u);
-        EXPECT_EQ(w.m_uLoopCount + w.m_uLoopStart + w.m_uLoopEnd + w.m_uLoopType + w.m_uMIDIUnityNote, 0u);
+        EXPECT_EQ(w.m_uLoopCount + w.m_uLoopStart + w.m_uLoopEnd + w.m_uLoopType +
+                      w.m_uMIDIUnityNote,
+                  0u);
         return;
     }
     ASSERT_NE(w.m_pWaveBuffer, nullptr);
@@ -72,8 +74,14 @@ TEST_F(WaveDataTest, ConvertsEveryAcceptedEncoding)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const FormatCase cases[] = {
-        {"16-bit PCM", {1, 2, 44100, 16}, pcm16({-32768, 16384, 32767, 0}), {-1.0f, 0.5f, 32767 / 32768.0f, 0.0f}},
-        {"16-bit with float tag reads integers", {3, 1, 22050, 16}, pcm16({-16384, 8192}), {-0.5f, 0.25f}},
+        {"16-bit PCM",
+         {1, 2, 44100, 16},
+         pcm16({-32768, 16384, 32767, 0}),
+         {-1.0f, 0.5f, 32767 / 32768.0f, 0.0f}},
+        {"16-bit with float tag reads integers",
+         {3, 1, 22050, 16},
+         pcm16({-16384, 8192}),
+         {-0.5f, 0.25f}},
         {"24-bit in 3 bytes",
          {1, 2, 48000, 24, 6},
          pcm24({8388607, -8388608, 4194304, -1}),
@@ -83,9 +91,18 @@ TEST_F(WaveDataTest, ConvertsEveryAcceptedEncoding)
          pcm32({0x7fffff00, 0x40000000, 0x00000100}),
          {8388607 * 256 / 2147483648.0f, 0.5f, 256 / 2147483648.0f}},
         {"24-bit with float tag reads integers", {3, 1, 48000, 24, 3}, pcm24({-4194304}), {-0.5f}},
-        {"32-bit PCM", {1, 1, 96000, 32}, pcm32({INT32_MIN, 0x40000000, INT32_MAX}), {-1.0f, 0.5f, 1.0f}},
-        {"32-bit float kept as stored", {3, 2, 44100, 32}, float32({1.5f, -3.0f, inf, nan}), {1.5f, -3.0f, inf, nan}},
-        {"64-bit float rounded to float", {3, 1, 44100, 64}, float64({0.1, -2.5, 1e300}), {float(0.1), -2.5f, inf}},
+        {"32-bit PCM",
+         {1, 1, 96000, 32},
+         pcm32({INT32_MIN, 0x40000000, INT32_MAX}),
+         {-1.0f, 0.5f, 1.0f}},
+        {"32-bit float kept as stored",
+         {3, 2, 44100, 32},
+         float32({1.5f, -3.0f, inf, nan}),
+         {1.5f, -3.0f, inf, nan}},
+        {"64-bit float rounded to float",
+         {3, 1, 44100, 64},
+         float64({0.1, -2.5, 1e300}),
+         {float(0.1), -2.5f, inf}},
     };
     for (const FormatCase& c : cases)
     {
@@ -154,11 +171,17 @@ TEST_F(WaveDataTest, WalksChunksAroundTheData)
     } cases[] = {
         {"18-byte format chunk", WavBuilder().fmt(ext).data(samples).bytes()},
         {"40-byte format chunk", WavBuilder().fmt(bigExt).data(samples).bytes()},
-        {"LIST before data", WavBuilder().fmt({}).chunk("LIST", Bytes(26, 'x')).data(samples).bytes()},
-        {"fact and LIST before data",
-         WavBuilder().fmt(ext).chunk("fact", pcm32({4})).chunk("LIST", Bytes(4, 'y')).data(samples).bytes()},
+        {"LIST before data",
+         WavBuilder().fmt({}).chunk("LIST", Bytes(26, 'x')).data(samples).bytes()},
+        {"fact and LIST before data", WavBuilder()
+                                          .fmt(ext)
+                                          .chunk("fact", pcm32({4}))
+                                          .chunk("LIST", Bytes(4, 'y'))
+                                          .data(samples)
+                                          .bytes()},
         // No pad byte is skipped after an odd-sized chunk: writers that omit it stay readable.
-        {"odd LIST without pad", WavBuilder().fmt({}).chunk("LIST", Bytes(5, 'z')).data(samples).bytes()},
+        {"odd LIST without pad",
+         WavBuilder().fmt({}).chunk("LIST", Bytes(5, 'z')).data(samples).bytes()},
         // The RIFF and form ids and the first chunk's id are not checked.
         {"unchecked ids", WavBuilder("RIFX", "AVI ").fmt({}, "junk").data(samples).bytes()},
     };
@@ -172,7 +195,11 @@ TEST_F(WaveDataTest, WalksChunksAroundTheData)
     }
 
     // A writer that pads an odd chunk is read misaligned, as the format's own size says.
-    Bytes padded = WavBuilder().fmt({}).chunk("LIST", Bytes{'a', 'b', 'c', 'd', 'e', 0}, 5).data(samples).bytes();
+    Bytes padded = WavBuilder()
+                       .fmt({})
+                       .chunk("LIST", Bytes{'a', 'b', 'c', 'd', 'e', 0}, 5)
+                       .data(samples)
+                       .bytes();
     CWaveData w(file(padded).c_str());
     expectConsistent(w, false, padded.size());
 }
@@ -183,7 +210,8 @@ TEST_F(WaveDataTest, SamplerLoopBecomesBufferPositions)
     for (int i = 0; i < 600; ++i)
         put16(frames, uint32_t(i));
     Sampler s{61, 0x80000000u, 25, 0x01020304, 2, 1, 100, 200};
-    CWaveData w(file(WavBuilder().fmt({}).data(frames).chunk("LIST", Bytes(3, 'q')).smpl(s).bytes()).c_str());
+    CWaveData w(file(WavBuilder().fmt({}).data(frames).chunk("LIST", Bytes(3, 'q')).smpl(s).bytes())
+                    .c_str());
     ASSERT_TRUE(w.m_bWaveLoaded);
     EXPECT_EQ(w.m_uLoopStart, 200u);
     EXPECT_EQ(w.m_uLoopEnd, 400u);
@@ -197,7 +225,8 @@ TEST_F(WaveDataTest, SamplerLoopBecomesBufferPositions)
     // Reading a file without a sampler chunk into the same object clears every loop field.
     ASSERT_TRUE(w.readWaveFile(file(WavBuilder().fmt({}).data(frames).bytes()).c_str()));
     EXPECT_EQ(w.m_uLoopStart + w.m_uLoopEnd + w.m_uLoopCount + w.m_uLoopType, 0u);
-    EXPECT_EQ(w.m_uMIDIUnityNote + w.m_uMIDIPitchFraction + w.m_uSMPTEFormat + w.m_uSMPTEOffset, 0u);
+    EXPECT_EQ(w.m_uMIDIUnityNote + w.m_uMIDIPitchFraction + w.m_uSMPTEFormat + w.m_uSMPTEOffset,
+              0u);
 }
 
 TEST_F(WaveDataTest, SecondReadReplacesAndFailedReadReleases)
@@ -206,7 +235,8 @@ TEST_F(WaveDataTest, SecondReadReplacesAndFailedReadReleases)
     ASSERT_TRUE(w.m_bWaveLoaded);
     ASSERT_EQ(w.m_uSampleCount, 6u);
 
-    ASSERT_TRUE(w.readWaveFile(file(WavBuilder().fmt({1, 1, 8000, 32}).data(pcm32({0x40000000})).bytes()).c_str()));
+    ASSERT_TRUE(w.readWaveFile(
+        file(WavBuilder().fmt({1, 1, 8000, 32}).data(pcm32({0x40000000})).bytes()).c_str()));
     EXPECT_TRUE(w.m_bWaveLoaded);
     EXPECT_EQ(w.m_uNumChannels, 1u);
     EXPECT_EQ(w.m_uSampleRate, 8000u);
@@ -278,27 +308,40 @@ std::vector<HostileCase> hostileCases()
         {"format fields cut short", dropLast(WavBuilder().fmt(mono16).bytes(), 3), false, 0, 0, 0},
         {"format chunk of size 8", WavBuilder().fmt(short8).data(ten).bytes(), false, 0, 0, 0},
         {"format chunk size 4 GiB", WavBuilder().fmt(fmtHuge).data(ten).bytes(), false, 0, 0, 0},
-        {"zero channels, 24-bit", WavBuilder().fmt(zeroChannels24).data(ten).bytes(), false, 0, 0, 0},
-        {"zero channels, 16-bit", WavBuilder().fmt(zeroChannels16).data(ten).bytes(), false, 0, 0, 0},
+        {"zero channels, 24-bit", WavBuilder().fmt(zeroChannels24).data(ten).bytes(), false, 0, 0,
+         0},
+        {"zero channels, 16-bit", WavBuilder().fmt(zeroChannels16).data(ten).bytes(), false, 0, 0,
+         0},
         {"zero block align", zeroAlignBytes, false, 0, 0, 0},
         {"24-bit with block align 5", WavBuilder().fmt(align5).data(ten).bytes(), false, 0, 0, 0},
-        {"24-bit with 6-byte container", WavBuilder().fmt(align6Mono).data(ten).bytes(), false, 0, 0, 0},
-        {"24-bit with 2-byte container", WavBuilder().fmt(align2).data(ten).bytes(), false, 0, 0, 0},
+        {"24-bit with 6-byte container", WavBuilder().fmt(align6Mono).data(ten).bytes(), false, 0,
+         0, 0},
+        {"24-bit with 2-byte container", WavBuilder().fmt(align2).data(ten).bytes(), false, 0, 0,
+         0},
         {"no data chunk", WavBuilder().fmt(mono16).chunk("LIST", ten).bytes(), false, 0, 0, 0},
-        {"chunk size 4 GiB before data", WavBuilder().fmt(mono16).chunk("LIST", ten, 0xFFFFFFFF).data(ten).bytes(), false, 0, 0, 0},
-        {"data header cut short", WavBuilder().fmt(mono16).raw({'d', 'a', 't', 'a', 10}).bytes(), false, 0, 0, 0},
-        {"data size 4 GiB in a small file", WavBuilder().fmt(mono16).data(ten, 0xFFFFFFFF).bytes(), true, 10, 0, 0},
-        {"data shorter than declared", WavBuilder().fmt(mono16).data(ten, 1000).bytes(), true, 10, 0, 0},
-        {"data size not a multiple of the sample", WavBuilder().fmt(mono16).data(Bytes(7, 1)).bytes(), true, 3, 0, 0},
-        {"empty data chunk", WavBuilder().fmt(mono16).data({}).bytes(), true, 0, 0, 0},
-        {"loop end beyond the data", WavBuilder().fmt(stereo16).data(ten).smpl(beyond).bytes(), true, 10, 6, 10},
-        {"loop start after its end", WavBuilder().fmt(stereo16).data(ten).smpl(startAfterEnd).bytes(), true, 10, 4, 4},
-        {"loop points wrap in 32 bits", WavBuilder().fmt(stereo16).data(ten).smpl(wraps).bytes(), true, 10, 10, 10},
-        {"smpl cut inside the loop end", WavBuilder().fmt(stereo16).data(ten).smpl(loop, 50).bytes(), true, 10, 0, 0},
-        {"smpl cut inside the loop start", WavBuilder().fmt(stereo16).data(ten).smpl(loop, 46).bytes(), true, 10, 0, 0},
-        {"smpl past the end of the file",
-         dropLast(WavBuilder().fmt(stereo16).data(ten).smpl(loop).bytes(), 14),
+        {"chunk size 4 GiB before data",
+         WavBuilder().fmt(mono16).chunk("LIST", ten, 0xFFFFFFFF).data(ten).bytes(), false, 0, 0, 0},
+        {"data header cut short", WavBuilder().fmt(mono16).raw({'d', 'a', 't', 'a', 10}).bytes(),
+         false, 0, 0, 0},
+        {"data size 4 GiB in a small file", WavBuilder().fmt(mono16).data(ten, 0xFFFFFFFF).bytes(),
          true, 10, 0, 0},
+        {"data shorter than declared", WavBuilder().fmt(mono16).data(ten, 1000).bytes(), true, 10,
+         0, 0},
+        {"data size not a multiple of the sample",
+         WavBuilder().fmt(mono16).data(Bytes(7, 1)).bytes(), true, 3, 0, 0},
+        {"empty data chunk", WavBuilder().fmt(mono16).data({}).bytes(), true, 0, 0, 0},
+        {"loop end beyond the data", WavBuilder().fmt(stereo16).data(ten).smpl(beyond).bytes(),
+         true, 10, 6, 10},
+        {"loop start after its end",
+         WavBuilder().fmt(stereo16).data(ten).smpl(startAfterEnd).bytes(), true, 10, 4, 4},
+        {"loop points wrap in 32 bits", WavBuilder().fmt(stereo16).data(ten).smpl(wraps).bytes(),
+         true, 10, 10, 10},
+        {"smpl cut inside the loop end",
+         WavBuilder().fmt(stereo16).data(ten).smpl(loop, 50).bytes(), true, 10, 0, 0},
+        {"smpl cut inside the loop start",
+         WavBuilder().fmt(stereo16).data(ten).smpl(loop, 46).bytes(), true, 10, 0, 0},
+        {"smpl past the end of the file",
+         dropLast(WavBuilder().fmt(stereo16).data(ten).smpl(loop).bytes(), 14), true, 10, 0, 0},
         {"smpl with loop", WavBuilder().fmt(stereo16).data(ten).smpl(loop).bytes(), true, 10, 2, 8},
     };
 }

@@ -20,22 +20,24 @@ typedef std::string AAX_CString;
 static const size_t kAAX_ParameterIdentifierMaxSize = 32;
 
 // Context field index of a member of a render context made of pointer-sized fields.
-#define AAX_FIELD_INDEX(aContextType, aMember) \
-  ((AAX_CFieldIndex)(offsetof(aContextType, aMember) / sizeof(void*)))
+#define AAX_FIELD_INDEX(aContextType, aMember)                                                     \
+    ((AAX_CFieldIndex)(offsetof(aContextType, aMember) / sizeof(void*)))
 
 // One MIDI message of a render call: the sample offset in the buffer comes first, the status
 // byte sits at byte 8. Hosts and plug-ins step through arrays of packets 16 bytes at a time.
-struct AAX_CMidiPacket {
-  uint32_t mTimestamp;
-  uint32_t mLength;
-  uint8_t mData[4];
-  AAX_CBoolean mIsImmediate;
-  uint8_t mReserved[3];
+struct AAX_CMidiPacket
+{
+    uint32_t mTimestamp;
+    uint32_t mLength;
+    uint8_t mData[4];
+    AAX_CBoolean mIsImmediate;
+    uint8_t mReserved[3];
 };
 static_assert(sizeof(AAX_CMidiPacket) == 16, "packets are stepped through 16 bytes at a time");
 static_assert(offsetof(AAX_CMidiPacket, mData) == 8, "status byte at byte 8");
 
-struct AAX_CMidiStream {
-  uint32_t mBufferSize;
-  AAX_CMidiPacket* mBuffer;
+struct AAX_CMidiStream
+{
+    uint32_t mBufferSize;
+    AAX_CMidiPacket* mBuffer;
 };

@@ -14,14 +14,16 @@ typedef int32_t (*AAX_CBackgroundProc)();
 typedef AAX_IEffectParameters* (*AAX_CCreateEffectParametersProc)();
 typedef AAX_IEffectGUI* (*AAX_CCreateEffectGUIProc)();
 
-enum AAX_EProcPtrID : uint32_t {
-  kAAX_ProcPtrID_Create_EffectParameters = 0,
-  kAAX_ProcPtrID_Create_EffectGUI = 1
+enum AAX_EProcPtrID : uint32_t
+{
+    kAAX_ProcPtrID_Create_EffectParameters = 0,
+    kAAX_ProcPtrID_Create_EffectGUI = 1
 };
 
 // Registers a render callback taking typed contexts. The thunk turns the host's untyped
 // context array into the plug-in's context type.
 template <typename aContextType, void (*aProc)(aContextType* const[], const void*)>
-void AAX_TypedProcessProc(void* const inInstancesBegin[], const void* inInstancesEnd) {
-  aProc(reinterpret_cast<aContextType* const*>(inInstancesBegin), inInstancesEnd);
+void AAX_TypedProcessProc(void* const inInstancesBegin[], const void* inInstancesEnd)
+{
+    aProc(reinterpret_cast<aContextType* const*>(inInstancesBegin), inInstancesEnd);
 }

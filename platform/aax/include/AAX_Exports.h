@@ -8,13 +8,14 @@ class AAX_IHostServices;
 // Defined by the plug-in: describes its effects. The entry point calls it.
 AAX_Result GetEffectDescriptions(AAX_ICollection* inCollection);
 
-extern "C" {
-// Hands in the host's services (may be null); call before anything else.
-typedef AAX_Result (*AAX_StartupProc)(AAX_IHostServices* inHostServices);
-// Describes the package's effects into the host's collection.
-typedef AAX_Result (*AAX_DescribeProc)(AAX_ICollection* inCollection);
-// Drops the host's services; call last.
-typedef AAX_Result (*AAX_ShutdownProc)();
+extern "C"
+{
+    // Hands in the host's services (may be null); call before anything else.
+    typedef AAX_Result (*AAX_StartupProc)(AAX_IHostServices* inHostServices);
+    // Describes the package's effects into the host's collection.
+    typedef AAX_Result (*AAX_DescribeProc)(AAX_ICollection* inCollection);
+    // Drops the host's services; call last.
+    typedef AAX_Result (*AAX_ShutdownProc)();
 }
 
 // The entry points themselves, for hosts that link a package into their own program.

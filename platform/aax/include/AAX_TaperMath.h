@@ -5,32 +5,47 @@
 #include <cstdint>
 #include <type_traits>
 
-namespace AAX {
+namespace AAX
+{
 
 template <typename T>
-inline T ConvertDoubleToReal(double v) {
-  if constexpr (std::is_same<T, bool>::value) {
-    return v != 0.0 && !std::isnan(v);
-  } else if constexpr (std::is_integral<T>::value) {
-    if (std::isnan(v)) return 0;
-    if (v <= (double)INT32_MIN) return (T)INT32_MIN;
-    if (v >= (double)INT32_MAX) return (T)INT32_MAX;
-    return (T)v;  // truncation toward zero
-  } else {
-    return (T)v;
-  }
+inline T ConvertDoubleToReal(double v)
+{
+    if constexpr (std::is_same<T, bool>::value)
+    {
+        return v != 0.0 && !std::isnan(v);
+    }
+    else if constexpr (std::is_integral<T>::value)
+    {
+        if (std::isnan(v))
+            return 0;
+        if (v <= (double)INT32_MIN)
+            return (T)INT32_MIN;
+        if (v >= (double)INT32_MAX)
+            return (T)INT32_MAX;
+        return (T)v; // truncation toward zero
+    }
+    else
+    {
+        return (T)v;
+    }
 }
 
 template <typename T>
-inline bool IsNaN(T v) {
-  if constexpr (std::is_floating_point<T>::value) return std::isnan(v);
-  else return false;
+inline bool IsNaN(T v)
+{
+    if constexpr (std::is_floating_point<T>::value)
+        return std::isnan(v);
+    else
+        return false;
 }
 
 // floor(v * precision + 0.5) / precision; precision 0 leaves v alone.
-inline double RoundToPrecision(double v, int precision) {
-  if (precision <= 0) return v;
-  return std::floor(v * precision + 0.5) / precision;
+inline double RoundToPrecision(double v, int precision)
+{
+    if (precision <= 0)
+        return v;
+    return std::floor(v * precision + 0.5) / precision;
 }
 
-}  // namespace AAX
+} // namespace AAX

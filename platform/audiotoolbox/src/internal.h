@@ -3,7 +3,8 @@
 
 #include <initializer_list>
 
-namespace tvxat {
+namespace tvxat
+{
 
 // Calls the entry of an entry-route instance with the selector and its arguments.
 OSStatus callEntry(ComponentInstanceRecord* r, SInt16 what, std::initializer_list<long> args);
@@ -11,4 +12,4 @@ bool isOpenUnit(AudioUnit unit);
 // Drops every listener registration and pending delivery that names the unit.
 void forgetUnit(AudioUnit unit);
 
-}  // namespace tvxat
+} // namespace tvxat

@@ -2,73 +2,94 @@
 
 #include <mutex>
 
-namespace {
-std::recursive_mutex& initMutex() {
-  static std::recursive_mutex m;
-  return m;
+namespace
+{
+std::recursive_mutex& initMutex()
+{
+    static std::recursive_mutex m;
+    return m;
 }
-}  // namespace
+} // namespace
 
-ComponentBase::EInstanceType ComponentBase::sNewInstanceType = ComponentBase::kAudioComponentInstance;
+ComponentBase::EInstanceType ComponentBase::sNewInstanceType =
+    ComponentBase::kAudioComponentInstance;
 
-ComponentInitLocker::ComponentInitLocker() {
-  initMutex().lock();
-  mPreviousType = ComponentBase::sNewInstanceType;
+ComponentInitLocker::ComponentInitLocker()
+{
+    initMutex().lock();
+    mPreviousType = ComponentBase::sNewInstanceType;
 }
 
-ComponentInitLocker::~ComponentInitLocker() {
-  ComponentBase::sNewInstanceType = mPreviousType;
-  initMutex().unlock();
+ComponentInitLocker::~ComponentInitLocker()
+{
+    ComponentBase::sNewInstanceType = mPreviousType;
+    initMutex().unlock();
 }
 
 ComponentBase::ComponentBase(AudioComponentInstance inInstance)
-    : mComponentInstance(inInstance), mInstanceType(sNewInstanceType) {}
+    : mComponentInstance(inInstance),
+      mInstanceType(sNewInstanceType)
+{
+}
 
 ComponentBase::~ComponentBase() = default;
 
 void ComponentBase::PostConstructor() {}
 void ComponentBase::PreDestructor() {}
-OSStatus ComponentBase::Version() { return 0; }
-
-AudioComponentDescription ComponentBase::GetComponentDescription() const {
-  AudioComponentDescription desc{};
-  if (AudioComponent comp = AudioComponentInstanceGetComponent(mComponentInstance))
-    AudioComponentGetDescription(comp, &desc);
-  return desc;
+OSStatus ComponentBase::Version()
+{
+    return 0;
 }
 
-OSStatus ComponentBase::AP_Open(void* self, AudioComponentInstance compInstance) {
-  if (!self)
-    return kAudio_ParamError;
-  auto* acpi = AudioComponentPlugInInstance::FromSelf(self);
-  bool constructed = false;
-  OSStatus err = ComponentCatch([&]() -> OSStatus {
-    ComponentInitLocker lock;
-    sNewInstanceType = kAudioComponentInstance;
-    acpi->mObject = static_cast<ComponentBase*>(acpi->mConstruct(acpi->mInstanceStorage, compInstance));
-    constructed = true;
-    acpi->mObject->PostConstructor();
-    return noErr;
-  });
-  if (err != noErr) {
-    if (constructed)
-      acpi->mDestruct(acpi->mInstanceStorage);
-    std::free(acpi);
-  }
-  return err;
+AudioComponentDescription ComponentBase::GetComponentDescription() const
+{
+    AudioComponentDescription desc{};
+    if (AudioComponent comp = AudioComponentInstanceGetComponent(mComponentInstance))
+        AudioComponentGetDescription(comp, &desc);
+    return desc;
 }
 
-OSStatus ComponentBase::AP_Close(void* self) {
-  if (!self)
-    return kAudio_ParamError;
-  auto* acpi = AudioComponentPlugInInstance::FromSelf(self);
-  OSStatus err = ComponentCatch([&]() -> OSStatus {
-    if (acpi->mObject) {
-      acpi->mObject->PreDestructor();
-      acpi->mDestruct(acpi->mInstanceStorage);
+OSStatus ComponentBase::AP_Open(void* self, AudioComponentInstance compInstance)
+{
+    if (!self)
+        return kAudio_ParamError;
+    auto* acpi = AudioComponentPlugInInstance::FromSelf(self);
+    bool constructed = false;
+    OSStatus err = ComponentCatch(
+        [&]() -> OSStatus
+        {
+            ComponentInitLocker lock;
+            sNewInstanceType = kAudioComponentInstance;
+            acpi->mObject =
+                static_cast<ComponentBase*>(acpi->mConstruct(acpi->mInstanceStorage, compInstance));
+            constructed = true;
+            acpi->mObject->PostConstructor();
+            return noErr;
+        });
+    if (err != noErr)
+    {
+        if (constructed)
+            acpi->mDestruct(acpi->mInstanceStorage);
+        std::free(acpi);
     }
-    return noErr;
-  });
-  std::free(acpi);
-  return err;
+    return err;
+}
+
+OSStatus ComponentBase::AP_Close(void* self)
+{
+    if (!self)
+        return kAudio_ParamError;
+    auto* acpi = AudioComponentPlugInInstance::FromSelf(self);
+    OSStatus err = ComponentCatch(
+        [&]() -> OSStatus
+        {
+            if (acpi->mObject)
+            {
+                acpi->mObject->PreDestructor();
+                acpi->mDestruct(acpi->mInstanceStorage);
+            }
+            return noErr;
+        });
+    std::free(acpi);
+    return err;
 }

@@ -20,4 +20,7 @@ typedef FourCharCode OSType;
 typedef char* Ptr;
 typedef Ptr* Handle;
 
-enum { noErr = 0 };
+enum
+{
+    noErr = 0
+};

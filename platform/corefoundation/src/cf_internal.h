@@ -9,36 +9,42 @@
 #include <string>
 #include <vector>
 
-namespace tvxcf {
+namespace tvxcf
+{
 
-enum TypeID : CFTypeID {
-  kStringType = 1,
-  kArrayType,
-  kDictionaryType,
-  kNumberType,
-  kDataType,
-  kURLType,
-  kBundleType,
-  kRunLoopType,
-  kRunLoopTimerType,
+enum TypeID : CFTypeID
+{
+    kStringType = 1,
+    kArrayType,
+    kDictionaryType,
+    kNumberType,
+    kDataType,
+    kURLType,
+    kBundleType,
+    kRunLoopType,
+    kRunLoopTimerType,
 };
 
 // Marks live objects, so a stray pointer or a released object is reported, not used.
 constexpr uint32_t kLiveMagic = 0xCF0B1EC7u;
 
-struct CFObject {
-  explicit CFObject(CFTypeID id) : typeID(id) {}
-  virtual ~CFObject() { magic = 0; }
-  CFObject(const CFObject&) = delete;
-  CFObject& operator=(const CFObject&) = delete;
+struct CFObject
+{
+    explicit CFObject(CFTypeID id)
+        : typeID(id)
+    {
+    }
+    virtual ~CFObject() { magic = 0; }
+    CFObject(const CFObject&) = delete;
+    CFObject& operator=(const CFObject&) = delete;
 
-  virtual bool equals(const CFObject& other) const { return this == &other; }
-  virtual CFHashCode hash() const { return reinterpret_cast<CFHashCode>(this); }
+    virtual bool equals(const CFObject& other) const { return this == &other; }
+    virtual CFHashCode hash() const { return reinterpret_cast<CFHashCode>(this); }
 
-  uint32_t magic = kLiveMagic;
-  const CFTypeID typeID;
-  std::atomic<long> refs{1};
-  bool immortal = false;
+    uint32_t magic = kLiveMagic;
+    const CFTypeID typeID;
+    std::atomic<long> refs{1};
+    bool immortal = false;
 };
 
 // Reports misuse on stderr: "CoreFoundation: <function>: <what>".
@@ -49,27 +55,30 @@ void report(const char* function, const char* what);
 const CFObject* object(CFTypeRef cf, CFTypeID type, const char* function);
 
 template <class T>
-T* as(CFTypeRef cf, const char* function) {
-  return static_cast<T*>(const_cast<CFObject*>(object(cf, T::kTypeID, function)));
+T* as(CFTypeRef cf, const char* function)
+{
+    return static_cast<T*>(const_cast<CFObject*>(object(cf, T::kTypeID, function)));
 }
 
-}  // namespace tvxcf
+} // namespace tvxcf
 
-struct __CFString : tvxcf::CFObject {
-  static constexpr CFTypeID kTypeID = tvxcf::kStringType;
-  explicit __CFString(std::string text);
-  bool equals(const CFObject& other) const override;
-  CFHashCode hash() const override;
+struct __CFString : tvxcf::CFObject
+{
+    static constexpr CFTypeID kTypeID = tvxcf::kStringType;
+    explicit __CFString(std::string text);
+    bool equals(const CFObject& other) const override;
+    CFHashCode hash() const override;
 
-  const std::string utf8;
-  const CFIndex utf16Length;
-  const bool ascii;
+    const std::string utf8;
+    const CFIndex utf16Length;
+    const bool ascii;
 };
 
-namespace tvxcf {
+namespace tvxcf
+{
 // A new string (+1) from text known to be valid UTF-8.
 CFStringRef makeString(std::string utf8);
-const std::string& text(CFStringRef s);  // "" for a bad reference
+const std::string& text(CFStringRef s); // "" for a bad reference
 // True when a string reference is a live string with exactly this text.
 bool hasText(CFStringRef s, const char* expected);
-}  // namespace tvxcf
+} // namespace tvxcf

@@ -5,42 +5,58 @@
 
 #include <cmath>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
-CBitmap::CBitmap(const CResourceDescription& desc) : resourceDesc(desc) {
-  std::string path = StandIn::resolveResource(desc.getName());
-  if (path.empty())
-    return;
-  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
-  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(s);
-    return;
-  }
-  surface = s;
+CBitmap::CBitmap(const CResourceDescription& desc)
+    : resourceDesc(desc)
+{
+    std::string path = StandIn::resolveResource(desc.getName());
+    if (path.empty())
+        return;
+    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_surface_destroy(s);
+        return;
+    }
+    surface = s;
 }
 
-CBitmap::~CBitmap() {
-  if (surface)
-    cairo_surface_destroy(surface);
+CBitmap::~CBitmap()
+{
+    if (surface)
+        cairo_surface_destroy(surface);
 }
 
-CCoord CBitmap::getWidth() const { return surface ? cairo_image_surface_get_width(surface) : 0; }
+CCoord CBitmap::getWidth() const
+{
+    return surface ? cairo_image_surface_get_width(surface) : 0;
+}
 
-CCoord CBitmap::getHeight() const { return surface ? cairo_image_surface_get_height(surface) : 0; }
+CCoord CBitmap::getHeight() const
+{
+    return surface ? cairo_image_surface_get_height(surface) : 0;
+}
 
-void CBitmap::draw(CDrawContext* context, const CRect& dest, const CPoint& offset, float alpha) {
-  if (context)
-    context->drawBitmap(this, dest, offset, alpha);
+void CBitmap::draw(CDrawContext* context, const CRect& dest, const CPoint& offset, float alpha)
+{
+    if (context)
+        context->drawBitmap(this, dest, offset, alpha);
 }
 
 CNinePartTiledBitmap::CNinePartTiledBitmap(const CResourceDescription& desc,
                                            const CNinePartTiledDescription& offsets_)
-    : CBitmap(desc), offsets(offsets_) {}
+    : CBitmap(desc),
+      offsets(offsets_)
+{
+}
 
 void CNinePartTiledBitmap::draw(CDrawContext* context, const CRect& dest, const CPoint&,
-                                float alpha) {
-  if (context)
-    context->drawBitmap(this, dest, CPoint(0, 0), alpha);
+                                float alpha)
+{
+    if (context)
+        context->drawBitmap(this, dest, CPoint(0, 0), alpha);
 }
 
 } // namespace VSTGUI

@@ -3,13 +3,16 @@
 #include <AudioUnit/AUComponent.h>
 
 #ifdef __cplusplus
-extern "C" {
+extern "C"
+{
 #endif
 
-// Status byte (message and channel), two data bytes, frame of the next render call.
-AT_EXPORT OSStatus MusicDeviceMIDIEvent(MusicDeviceComponent unit, UInt32 inStatus, UInt32 inData1,
-                                        UInt32 inData2, UInt32 inOffsetSampleFrame);
-AT_EXPORT OSStatus MusicDeviceSysEx(MusicDeviceComponent unit, const UInt8* inData, UInt32 inLength);
+    // Status byte (message and channel), two data bytes, frame of the next render call.
+    AT_EXPORT OSStatus MusicDeviceMIDIEvent(MusicDeviceComponent unit, UInt32 inStatus,
+                                            UInt32 inData1, UInt32 inData2,
+                                            UInt32 inOffsetSampleFrame);
+    AT_EXPORT OSStatus MusicDeviceSysEx(MusicDeviceComponent unit, const UInt8* inData,
+                                        UInt32 inLength);
 
 #ifdef __cplusplus
 }

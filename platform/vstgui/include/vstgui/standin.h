@@ -13,12 +13,14 @@
 #include <string>
 #include <vector>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class COptionMenu;
 class CTextEdit;
 
-namespace StandIn {
+namespace StandIn
+{
 
 // Bitmaps resolve their names in this folder when set (tests); otherwise in the Resources
 // folder of the bundle taken by CreateVSTGUIBundleRef. Empty clears it.

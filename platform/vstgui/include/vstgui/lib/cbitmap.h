@@ -8,68 +8,82 @@
 #include <cairo.h>
 #include <string>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class CDrawContext;
 
 // Names an image resource of the plug-in bundle.
-class CResourceDescription {
+class CResourceDescription
+{
 public:
-  CResourceDescription(UTF8StringPtr name) : name(name ? name : "") {}
-  UTF8StringPtr getName() const { return name.c_str(); }
+    CResourceDescription(UTF8StringPtr name)
+        : name(name ? name : "")
+    {
+    }
+    UTF8StringPtr getName() const { return name.c_str(); }
 
 private:
-  std::string name;
+    std::string name;
 };
 
 // A PNG image from the bundle's resources. A name that cannot be loaded (missing, absolute,
 // with a ".." component, or 1024 bytes or longer) gives an empty bitmap: size 0 by 0, draws
 // nothing.
-class CBitmap : public ReferenceCounted {
+class CBitmap : public ReferenceCounted
+{
 public:
-  explicit CBitmap(const CResourceDescription& desc);
-  ~CBitmap() override;
+    explicit CBitmap(const CResourceDescription& desc);
+    ~CBitmap() override;
 
-  virtual void draw(CDrawContext* context, const CRect& dest, const CPoint& offset = CPoint(0, 0),
-                    float alpha = 1.f);
+    virtual void draw(CDrawContext* context, const CRect& dest, const CPoint& offset = CPoint(0, 0),
+                      float alpha = 1.f);
 
-  CCoord getWidth() const;
-  CCoord getHeight() const;
-  CPoint getSize() const { return CPoint(getWidth(), getHeight()); }
-  bool isLoaded() const { return surface != nullptr; }
-  const CResourceDescription& getResourceDescription() const { return resourceDesc; }
+    CCoord getWidth() const;
+    CCoord getHeight() const;
+    CPoint getSize() const { return CPoint(getWidth(), getHeight()); }
+    bool isLoaded() const { return surface != nullptr; }
+    const CResourceDescription& getResourceDescription() const { return resourceDesc; }
 
-  cairo_surface_t* getPlatformBitmap() const { return surface; }
+    cairo_surface_t* getPlatformBitmap() const { return surface; }
 
 private:
-  CResourceDescription resourceDesc;
-  cairo_surface_t* surface = nullptr;
+    CResourceDescription resourceDesc;
+    cairo_surface_t* surface = nullptr;
 };
 
-struct CNinePartTiledDescription {
-  CCoord left = 0;
-  CCoord top = 0;
-  CCoord right = 0;
-  CCoord bottom = 0;
+struct CNinePartTiledDescription
+{
+    CCoord left = 0;
+    CCoord top = 0;
+    CCoord right = 0;
+    CCoord bottom = 0;
 
-  CNinePartTiledDescription() = default;
-  CNinePartTiledDescription(CCoord l, CCoord t, CCoord r, CCoord b)
-      : left(l), top(t), right(r), bottom(b) {}
+    CNinePartTiledDescription() = default;
+    CNinePartTiledDescription(CCoord l, CCoord t, CCoord r, CCoord b)
+        : left(l),
+          top(t),
+          right(r),
+          bottom(b)
+    {
+    }
 };
 
 // Corners copied at their size; edges and centre tiled (repeated, not scaled).
-class CNinePartTiledBitmap : public CBitmap {
+class CNinePartTiledBitmap : public CBitmap
+{
 public:
-  CNinePartTiledBitmap(const CResourceDescription& desc, const CNinePartTiledDescription& offsets);
+    CNinePartTiledBitmap(const CResourceDescription& desc,
+                         const CNinePartTiledDescription& offsets);
 
-  void draw(CDrawContext* context, const CRect& dest, const CPoint& offset = CPoint(0, 0),
-            float alpha = 1.f) override;
+    void draw(CDrawContext* context, const CRect& dest, const CPoint& offset = CPoint(0, 0),
+              float alpha = 1.f) override;
 
-  const CNinePartTiledDescription& getPartOffsets() const { return offsets; }
-  void setPartOffsets(const CNinePartTiledDescription& o) { offsets = o; }
+    const CNinePartTiledDescription& getPartOffsets() const { return offsets; }
+    void setPartOffsets(const CNinePartTiledDescription& o) { offsets = o; }
 
 private:
-  CNinePartTiledDescription offsets;
+    CNinePartTiledDescription offsets;
 };
 
 // Bundle reference taken by the editor for the lifetime of the plug-in's GUI.

@@ -5,24 +5,29 @@
 
 #include <map>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
-class CGradient : public ReferenceCounted {
+class CGradient : public ReferenceCounted
+{
 public:
-  using ColorStopMap = std::multimap<double, CColor>;
+    using ColorStopMap = std::multimap<double, CColor>;
 
-  static CGradient* create(double color1Start, double color2Start, const CColor& color1,
-                           const CColor& color2);
-  static CGradient* create(const ColorStopMap& stops);
+    static CGradient* create(double color1Start, double color2Start, const CColor& color1,
+                             const CColor& color2);
+    static CGradient* create(const ColorStopMap& stops);
 
-  virtual void addColorStop(double start, const CColor& color);
-  const ColorStopMap& getColorStops() const { return colorStops; }
+    virtual void addColorStop(double start, const CColor& color);
+    const ColorStopMap& getColorStops() const { return colorStops; }
 
 protected:
-  explicit CGradient(const ColorStopMap& stops) : colorStops(stops) {}
+    explicit CGradient(const ColorStopMap& stops)
+        : colorStops(stops)
+    {
+    }
 
 private:
-  ColorStopMap colorStops;
+    ColorStopMap colorStops;
 };
 
 } // namespace VSTGUI

@@ -2,38 +2,40 @@
 
 #include "ctextlabel.h"
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 // A label the user can type into. A click takes the focus; the typed text is committed when
 // the field lets go of it (here: StandIn::commitText).
-class CTextEdit : public CTextLabel {
+class CTextEdit : public CTextLabel
+{
 public:
-  CTextEdit(const CRect& size, IControlListener* listener, int32 tag, UTF8StringPtr txt = nullptr,
-            CBitmap* background = nullptr, int32 style = 0);
+    CTextEdit(const CRect& size, IControlListener* listener, int32 tag, UTF8StringPtr txt = nullptr,
+              CBitmap* background = nullptr, int32 style = 0);
 
-  virtual void setImmediateTextChange(bool state) { immediateTextChange = state; }
-  bool getImmediateTextChange() const { return immediateTextChange; }
-  virtual void setPlaceholderString(const UTF8String& str);
-  const UTF8String& getPlaceholderString() const { return placeholderString; }
+    virtual void setImmediateTextChange(bool state) { immediateTextChange = state; }
+    bool getImmediateTextChange() const { return immediateTextChange; }
+    virtual void setPlaceholderString(const UTF8String& str);
+    const UTF8String& getPlaceholderString() const { return placeholderString; }
 
-  // The value, then the text becomes the value printed with the precision.
-  void setValue(float val) override;
-  void setText(const UTF8String& txt) override;
+    // The value, then the text becomes the value printed with the precision.
+    void setValue(float val) override;
+    void setText(const UTF8String& txt) override;
 
-  // Typed text, committed: when it differs, beginEdit, setText, valueChanged, endEdit.
-  virtual void commitText(const UTF8String& typed);
+    // Typed text, committed: when it differs, beginEdit, setText, valueChanged, endEdit.
+    virtual void commitText(const UTF8String& typed);
 
-  CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
-  void takeFocus() override;
-  void looseFocus() override;
-  bool hasFocus() const { return focused; }
+    CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
+    void takeFocus() override;
+    void looseFocus() override;
+    bool hasFocus() const { return focused; }
 
-  void draw(CDrawContext* context) override;
+    void draw(CDrawContext* context) override;
 
 protected:
-  UTF8String placeholderString;
-  bool immediateTextChange = false;
-  bool focused = false;
+    UTF8String placeholderString;
+    bool immediateTextChange = false;
+    bool focused = false;
 };
 
 } // namespace VSTGUI
