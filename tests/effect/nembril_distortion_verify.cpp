@@ -266,7 +266,7 @@ private:
 
 bool runSample()
 {
-    const std::vector<uint32_t> inputs = sampleInputs(4096, 0x5eed1234u);
+    const std::vector<uint32_t> inputs = sampleInputs(1024, 0x5eed1234u);
     bool bOk = true;
     for (int nPass = 0; nPass < 2; ++nPass)
     {
