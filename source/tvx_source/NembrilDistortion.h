@@ -7,7 +7,7 @@
 // A non-finite sample gives 0; a y beyond the float range gives +-1 (the limit).
 //
 // nembrilDistort gives the defining form's float for every input and every coefficient, but
-// calls pow only for the rare samples where the result depends on pow's last bit:
+// calls pow only for the rare samples where the result might depend on pow's last bit:
 //  - dx * dx is exact for a widened float, so it is pow(dx, 2.0);
 //  - (dx * dx) * dx is the correctly rounded cube c, and the library's pow(dx, 3.0) is c or one
 //    of its two neighbouring doubles (it differs for about 0.24% of inputs);
