@@ -89,24 +89,31 @@ void BM_AaxStereo(benchmark::State& state)
     const double aaxSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - aaxStart).count();
 
-    // The bare loop over the same blocks, as many times.
-    offset = 0;
-    const auto floorStart = std::chrono::steady_clock::now();
-    for (benchmark::IterationCount k = 0; k < state.iterations(); ++k)
+    // The bare loops over the same blocks, as many times: the pow floor and the fast floor.
+    const auto timeFloor =
+        [&](void (*floorLoop)(const float*, float*, size_t, float, float, float, float))
     {
-        tvxbench::nembrilFloorStereo(interleaved.data() + 2 * offset, floorOut.data(),
-                                     (size_t)block, d1, d2, 1.0f, 0.0f);
-        benchmark::DoNotOptimize(floorOut.data());
-        benchmark::ClobberMemory();
-        offset = (offset + (size_t)block) % (kSignalFrames - (size_t)block);
-    }
-    const double floorSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - floorStart).count();
+        size_t uOffset = 0;
+        const auto floorStart = std::chrono::steady_clock::now();
+        for (benchmark::IterationCount k = 0; k < state.iterations(); ++k)
+        {
+            floorLoop(interleaved.data() + 2 * uOffset, floorOut.data(), (size_t)block, d1, d2,
+                      1.0f, 0.0f);
+            benchmark::DoNotOptimize(floorOut.data());
+            benchmark::ClobberMemory();
+            uOffset = (uOffset + (size_t)block) % (kSignalFrames - (size_t)block);
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - floorStart).count();
+    };
+    const double powSeconds = timeFloor(tvxbench::nembrilPowFloorStereo);
+    const double fastSeconds = timeFloor(tvxbench::nembrilFastFloorStereo);
 
     const double frames = static_cast<double>(state.iterations()) * block;
     state.counters["ns_per_frame"] = 1e9 * aaxSeconds / frames;
-    state.counters["floor_ns_per_frame"] = 1e9 * floorSeconds / frames;
-    state.counters["ratio"] = floorSeconds > 0 ? aaxSeconds / floorSeconds : 0.0;
+    state.counters["pow_floor_ns_per_frame"] = 1e9 * powSeconds / frames;
+    state.counters["fast_floor_ns_per_frame"] = 1e9 * fastSeconds / frames;
+    state.counters["ratio"] = powSeconds > 0 ? aaxSeconds / powSeconds : 0.0;
+    state.counters["ratio_fast"] = fastSeconds > 0 ? aaxSeconds / fastSeconds : 0.0;
     state.SetItemsProcessed(static_cast<int64_t>(frames));
 
     // The host's main-thread duties once the run is over: answer the meter write-backs, free

@@ -119,24 +119,30 @@ void BM_AudioUnitStereo(benchmark::State& state)
         std::chrono::duration<double>(std::chrono::steady_clock::now() - auStart).count();
     const long allocations = g_allocations.load() - allocationsBefore;
 
-    // The bare loop over the same blocks, as many times.
-    size_t offset = 0;
-    const auto floorStart = std::chrono::steady_clock::now();
-    for (benchmark::IterationCount k = 0; k < state.iterations(); ++k)
+    // The bare loops over the same blocks, as many times: the pow floor and the fast floor.
+    const auto timeFloor =
+        [&](void (*floorLoop)(const float*, float*, size_t, float, float, float, float))
     {
-        tvxbench::nembrilFloorStereo(interleaved.data() + 2 * offset, floorOut.data(), block, d1,
-                                     d2, 1.0f, 0.0f);
-        benchmark::DoNotOptimize(floorOut.data());
-        benchmark::ClobberMemory();
-        offset = (offset + block) % (kSignalFrames - block);
-    }
-    const double floorSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - floorStart).count();
+        size_t uOffset = 0;
+        const auto floorStart = std::chrono::steady_clock::now();
+        for (benchmark::IterationCount k = 0; k < state.iterations(); ++k)
+        {
+            floorLoop(interleaved.data() + 2 * uOffset, floorOut.data(), block, d1, d2, 1.0f, 0.0f);
+            benchmark::DoNotOptimize(floorOut.data());
+            benchmark::ClobberMemory();
+            uOffset = (uOffset + block) % (kSignalFrames - block);
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - floorStart).count();
+    };
+    const double powSeconds = timeFloor(tvxbench::nembrilPowFloorStereo);
+    const double fastSeconds = timeFloor(tvxbench::nembrilFastFloorStereo);
 
     const double frames = static_cast<double>(state.iterations()) * block;
     state.counters["ns_per_frame"] = 1e9 * auSeconds / frames;
-    state.counters["floor_ns_per_frame"] = 1e9 * floorSeconds / frames;
-    state.counters["ratio"] = floorSeconds > 0 ? auSeconds / floorSeconds : 0.0;
+    state.counters["pow_floor_ns_per_frame"] = 1e9 * powSeconds / frames;
+    state.counters["fast_floor_ns_per_frame"] = 1e9 * fastSeconds / frames;
+    state.counters["ratio"] = powSeconds > 0 ? auSeconds / powSeconds : 0.0;
+    state.counters["ratio_fast"] = fastSeconds > 0 ? auSeconds / fastSeconds : 0.0;
     state.counters["allocations"] = static_cast<double>(allocations);
     state.SetItemsProcessed(static_cast<int64_t>(frames));
 

@@ -1,8 +1,10 @@
 #pragma once
 
-// The floor for the effect's per-frame cost: the distortion alone, with the same two pow calls,
-// over interleaved stereo frames, and the test signals the benchmarks feed it. Benchmarks of
-// the effect and of the bindings that render it compare against this loop.
+// The floors for the effect's per-frame cost, over interleaved stereo frames, and the test
+// signals the benchmarks feed them. Benchmarks of the effect and of the bindings that render it
+// compare against both loops:
+//  - the pow floor: the distortion's defining form, two double pow calls per sample;
+//  - the fast floor: the distortion as the effect computes it (same floats), alone.
 //
 // Use: #include "../common/nembril_floor.h" from a folder under bench/, link tvx_nembril.
 
@@ -11,13 +13,23 @@
 #include <vector>
 
 #include "Nembril.h"
+#include "NembrilDistortion.h"
 
 namespace tvxbench
 {
 
 // Interleaved stereo in, interleaved stereo out, with fixed distances and gains.
-inline void nembrilFloorStereo(const float* pIn, float* pOut, size_t uFrames, float fDistance1,
-                               float fDistance2, float fWet, float fDry)
+inline void nembrilPowFloorStereo(const float* pIn, float* pOut, size_t uFrames, float fDistance1,
+                                  float fDistance2, float fWet, float fDry)
+{
+    const float fCoeff1 = fDistance1 / 5.0f;
+    const float fCoeff2 = fDistance2 / 5.0f;
+    for (size_t i = 0; i < 2 * uFrames; ++i)
+        pOut[i] = nembrilDistortByPow(pIn[i], fCoeff1, fCoeff2, fWet, fDry);
+}
+
+inline void nembrilFastFloorStereo(const float* pIn, float* pOut, size_t uFrames, float fDistance1,
+                                   float fDistance2, float fWet, float fDry)
 {
     const float fCoeff1 = fDistance1 / 5.0f;
     const float fCoeff2 = fDistance2 / 5.0f;

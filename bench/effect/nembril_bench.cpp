@@ -1,6 +1,7 @@
-// Cost per stereo frame of CNembril::processAudioFrame against the floor for its formula (the
-// distortion alone, same two pow calls, same data), for ordinary audio and for a decaying tail
-// in the denormal range. EffectOverFloor runs both in one process run and reports their ratio.
+// Cost per stereo frame of CNembril::processAudioFrame against the floors for its formula (the
+// distortion alone on the same data: its defining form with two pow calls, and the fast form the
+// effect uses), for ordinary audio and for a decaying tail in the denormal range.
+// EffectOverFloor runs all three in one process run and reports the ratios.
 //
 // Arguments: signal (0 music, 1 denormal tail), dry gain (0 or 1; wet is 1), flush-to-zero
 // (1: denormal inputs and results read as 0 while the benchmark runs, as a render call that sets
@@ -65,10 +66,17 @@ struct Setup
         plugIn = effect.get();
     }
 
-    void runFloor()
+    void runPowFloor()
     {
-        tvxbench::nembrilFloorStereo(input.data(), output.data(), kFrames, effect->m_fDistance1,
-                                     effect->m_fDistance2, effect->wet, effect->dry);
+        tvxbench::nembrilPowFloorStereo(input.data(), output.data(), kFrames, effect->m_fDistance1,
+                                        effect->m_fDistance2, effect->wet, effect->dry);
+        benchmark::ClobberMemory();
+    }
+
+    void runFastFloor()
+    {
+        tvxbench::nembrilFastFloorStereo(input.data(), output.data(), kFrames, effect->m_fDistance1,
+                                         effect->m_fDistance2, effect->wet, effect->dry);
         benchmark::ClobberMemory();
     }
 
@@ -104,11 +112,19 @@ void perFrame(benchmark::State& state, const char* name, double seconds)
         benchmark::Counter(seconds * 1e9 / (static_cast<double>(state.iterations()) * kFrames));
 }
 
-void Floor(benchmark::State& state)
+void PowFloor(benchmark::State& state)
 {
     Setup s(state);
     for (auto _ : state)
-        s.runFloor();
+        s.runPowFloor();
+    s.label(state);
+}
+
+void FastFloor(benchmark::State& state)
+{
+    Setup s(state);
+    for (auto _ : state)
+        s.runFastFloor();
     s.label(state);
 }
 
@@ -120,29 +136,37 @@ void ProcessAudioFrame(benchmark::State& state)
     s.label(state);
 }
 
-// Both loops on the same data in the same run, interleaved buffer by buffer so that clock and
-// cache conditions are shared; ratio = effect time / floor time.
+// The three loops on the same data in the same run, interleaved buffer by buffer so that clock
+// and cache conditions are shared; ratio = effect time / pow floor time, ratio_fast = effect
+// time / fast floor time, fast_over_pow = fast floor time / pow floor time.
 void EffectOverFloor(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
     Setup s(state);
-    double floorSeconds = 0.0;
+    double powSeconds = 0.0;
+    double fastSeconds = 0.0;
     double effectSeconds = 0.0;
     for (auto _ : state)
     {
         const auto t0 = Clock::now();
-        s.runFloor();
+        s.runPowFloor();
         const auto t1 = Clock::now();
-        s.runEffect();
+        s.runFastFloor();
         const auto t2 = Clock::now();
-        floorSeconds += std::chrono::duration<double>(t1 - t0).count();
-        effectSeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+        s.runEffect();
+        const auto t3 = Clock::now();
+        powSeconds += std::chrono::duration<double>(t1 - t0).count();
+        fastSeconds += std::chrono::duration<double>(t2 - t1).count();
+        effectSeconds += std::chrono::duration<double>(t3 - t2).count();
+        state.SetIterationTime(std::chrono::duration<double>(t3 - t2).count());
     }
     s.label(state);
-    perFrame(state, "floor_ns_per_frame", floorSeconds);
+    perFrame(state, "pow_floor_ns_per_frame", powSeconds);
+    perFrame(state, "fast_floor_ns_per_frame", fastSeconds);
     perFrame(state, "effect_ns_per_frame", effectSeconds);
-    state.counters["ratio"] = floorSeconds > 0.0 ? effectSeconds / floorSeconds : 0.0;
+    state.counters["ratio"] = powSeconds > 0.0 ? effectSeconds / powSeconds : 0.0;
+    state.counters["ratio_fast"] = fastSeconds > 0.0 ? effectSeconds / fastSeconds : 0.0;
+    state.counters["fast_over_pow"] = powSeconds > 0.0 ? fastSeconds / powSeconds : 0.0;
 }
 
 void signals(benchmark::internal::Benchmark* b)
@@ -151,7 +175,8 @@ void signals(benchmark::internal::Benchmark* b)
         {1, 1, 1});
 }
 
-BENCHMARK(Floor)->Apply(signals);
+BENCHMARK(PowFloor)->Apply(signals);
+BENCHMARK(FastFloor)->Apply(signals);
 BENCHMARK(ProcessAudioFrame)->Apply(signals);
 BENCHMARK(EffectOverFloor)->Apply(signals)->UseManualTime();
 

@@ -757,15 +757,21 @@ void Tavrix_Parameters::ProcessAudio(TavrixAlgorithmStruct* ioRenderInfo,
         // A missing input buffer reads as silence.
         const float* in0 = inputs != nullptr ? inputs[0] : nullptr;
         const float* in1 = inputs != nullptr && inputChannels == 2 ? inputs[1] : nullptr;
+        // At most two paired channels here (one or two inputs).
+        float* out0 = pairedChannels >= 1 ? outputs[0] : nullptr;
+        float* out1 = pairedChannels >= 2 ? outputs[1] : nullptr;
         for (int32_t i = 0; i < frames; ++i)
         {
             float inFrame[2] = {in0 != nullptr ? in0[i] : 0.0f, in1 != nullptr ? in1[i] : 0.0f};
             float outFrame[2] = {0.0f, 0.0f};
-            ProcessMIDI((uint32_t)i, packets, packetsRemaining, false);
+            // Most calls bring no MIDI: the packets are looked at only while some remain.
+            if (packetsRemaining > 0)
+                ProcessMIDI((uint32_t)i, packets, packetsRemaining, false);
             m_pPlugIn->processAudioFrame(inFrame, outFrame, inputChannels, frameOutputs);
-            for (uint32_t c = 0; c < pairedChannels; ++c)
-                if (outputs[c] != nullptr)
-                    outputs[c][i] = outFrame[c];
+            if (out0 != nullptr)
+                out0[i] = outFrame[0];
+            if (out1 != nullptr)
+                out1[i] = outFrame[1];
         }
         if (pairedChannels >= 1)
             peakInto(meter0, outputs[0]);

@@ -120,12 +120,19 @@ bool CNembril::processAudioFrame(float* pInputBuffer, float* pOutputBuffer,
     static constexpr float kSilentFrame[2] = {0.0f, 0.0f};
     const float* pInput = pInputBuffer && uNumInputChannels > 0 ? pInputBuffer : kSilentFrame;
 
-    pOutputBuffer[0] = distort(pInput[0], fCoeff1, fCoeff2, fWet, fDry);
+    // The coefficients are looked at once per frame rather than once per sample.
+    const bool bFinite = nembrilCoefficientsFinite(fCoeff1, fCoeff2, fWet, fDry);
+    const auto distortSample = [&](float x)
+    {
+        return bFinite ? nembrilDistortFinite(x, fCoeff1, fCoeff2, fWet, fDry)
+                       : distort(x, fCoeff1, fCoeff2, fWet, fDry);
+    };
+    pOutputBuffer[0] = distortSample(pInput[0]);
     // Stereo in, mono out uses the left channel; other combinations write output[0] only.
     if (uNumInputChannels == 1 && uNumOutputChannels == 2)
         pOutputBuffer[1] = pOutputBuffer[0];
     else if (uNumInputChannels == 2 && uNumOutputChannels == 2)
-        pOutputBuffer[1] = distort(pInput[1], fCoeff1, fCoeff2, fWet, fDry);
+        pOutputBuffer[1] = distortSample(pInput[1]);
     return true;
 }
 

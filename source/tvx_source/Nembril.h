@@ -22,6 +22,7 @@
 #include <cstdint>
 
 #include "GUIViewAttributes.h"
+#include "NembrilDistortion.h"
 #include "nonblocking.h"
 #include "plugin.h"
 
@@ -69,6 +70,7 @@ public:
     // The distortion of one sample with the coefficients c1 = d1/5 and c2 = d2/5. The powers are
     // the double pow of the widened sample; y is narrowed to float before the soft limit.
     // A non-finite sample gives 0; a y beyond the float range gives +-1 (the limit).
+    // Computed mostly without pow, to the same float (NembrilDistortion.h).
     static inline float distort(float x, float fCoeff1, float fCoeff2, float fWet,
                                 float fDry) TVX_NONBLOCKING;
 
@@ -138,15 +140,5 @@ private:
 inline float CNembril::distort(float x, float fCoeff1, float fCoeff2, float fWet,
                                float fDry) TVX_NONBLOCKING
 {
-    if (!std::isfinite(x))
-        return 0.0f;
-    const double dx = x;
-    const double y =
-        static_cast<double>(fWet) * (static_cast<double>(fCoeff1) * std::pow(dx, 3.0) +
-                                     static_cast<double>(fCoeff2) * std::pow(dx, 2.0)) +
-        static_cast<double>(fDry * x);
-    const float fy = static_cast<float>(y);
-    if (!std::isfinite(fy)) // beyond the float range; NaN only from non-finite controls
-        return std::isnan(fy) ? 0.0f : (fy > 0.0f ? 1.0f : -1.0f);
-    return fy / (std::fabs(fy) + 1.0f);
+    return nembrilDistort(x, fCoeff1, fCoeff2, fWet, fDry);
 }

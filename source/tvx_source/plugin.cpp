@@ -67,6 +67,7 @@ CPlugIn::~CPlugIn()
 
 bool CPlugIn::prepareForPlay()
 {
+    countSmoothingControls();
     if (!m_ppControlTable)
         return true;
     const float fSampleRate = static_cast<float>(m_nSampleRateHz);
@@ -232,6 +233,7 @@ void CPlugIn::createControlTables()
         m_pParameterExchangeTable[i].uControlID = pNode->data.uControlID;
     }
     m_uControlTableCount = static_cast<uint32_t>(nCount);
+    countSmoothingControls();
 }
 
 CUICtrl* CPlugIn::tableEntry(uint32_t uListIndex)
@@ -376,13 +378,22 @@ void CPlugIn::smoothParameterValue(CUICtrl* pCtrl)
         userInterfaceChange(static_cast<int>(pCtrl->uControlID));
 }
 
-void CPlugIn::smoothParameterValues()
+void CPlugIn::countSmoothingControls()
+{
+    uint32_t uCount = 0;
+    for (uint32_t i = 0; m_ppControlTable && i < m_uControlTableCount; ++i)
+        if (m_ppControlTable[i] && m_ppControlTable[i]->bSmoothing)
+            ++uCount;
+    m_uSmoothingControlCount = uCount;
+}
+
+void CPlugIn::smoothControlsAndJoystick()
 {
     if (!m_ppControlTable)
         return;
-    for (uint32_t i = 0; i < m_uControlTableCount; ++i)
+    for (uint32_t i = 0; m_uSmoothingControlCount != 0 && i < m_uControlTableCount; ++i)
     {
-        // Runs every frame; most controls do not smooth, so test before calling.
+        // Most controls do not smooth, so test before calling.
         CUICtrl* pCtrl = m_ppControlTable[i];
         if (pCtrl && pCtrl->bSmoothing)
             smoothParameterValue(pCtrl);

@@ -77,7 +77,16 @@ public:
     void setParameterValue(CUICtrl* pCtrl, float fValue) TVX_NONBLOCKING;
     float getParameterValue(uint32_t uListIndex) TVX_NONBLOCKING;
     void smoothParameterValue(CUICtrl* pCtrl) TVX_NONBLOCKING;
-    void smoothParameterValues() TVX_NONBLOCKING;
+    // Runs every frame; without a smoothing control or joystick it returns at once.
+    void smoothParameterValues() TVX_NONBLOCKING
+    {
+        if (m_uSmoothingControlCount != 0 || m_JoystickXCtrl.bSmoothing)
+            smoothControlsAndJoystick();
+    }
+    // Counts the control-table entries whose bSmoothing is set; the frame loop skips the table
+    // while there are none. createControlTables and prepareForPlay count; whoever sets a
+    // control's bSmoothing later calls this (or prepareForPlay, which also starts the smoother).
+    void countSmoothingControls() TVX_NONBLOCKING;
     void doVSTSampleAccurateParamUpdates() TVX_NONBLOCKING;
 
     // ---- vector joystick (-1..1 per axis) ----
@@ -130,6 +139,9 @@ public:
     CUIControlList m_UIControlList;
 
 private:
+    void smoothControlsAndJoystick() TVX_NONBLOCKING;
+    uint32_t m_uSmoothingControlCount = 0;
+
     // Control-table entry, null for an index not below the table count.
     CUICtrl* tableEntry(uint32_t uListIndex) TVX_NONBLOCKING;
     // Writes a finite plain value into a control (nIntValue for int controls) and announces it.
