@@ -202,8 +202,8 @@ public:
         CCoord width;
     };
 
-    explicit RecordingContext(cairo_t* cr)
-        : CDrawContext(cr, CRect(0, 0, 700, 700))
+    explicit RecordingContext(cairo_t* context)
+        : CDrawContext(context, CRect(0, 0, 700, 700))
     {
     }
 
