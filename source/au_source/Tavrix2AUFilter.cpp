@@ -318,7 +318,15 @@ void Tavrix2AUFilter::setMeterMap()
 
 char* Tavrix2AUFilter::getMyComponentDirectory(const char* pBundleIdentifier)
 {
-    return CPlugIn::getMyDLLDirectory(pBundleIdentifier);
+    if (!pBundleIdentifier)
+        return nullptr;
+    CFStringRef identifier =
+        CFStringCreateWithCString(kCFAllocatorDefault, pBundleIdentifier, kCFStringEncodingUTF8);
+    if (!identifier)
+        return nullptr;
+    char* pFolder = CPlugIn::getMyDLLDirectory(identifier);
+    CFRelease(identifier);
+    return pFolder;
 }
 
 // ---------------------------------------------------------------------------------------------
