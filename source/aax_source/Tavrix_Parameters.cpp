@@ -338,6 +338,10 @@ void Tavrix_Parameters::AddControlParameter(int inListIndex)
     bool synchronized = true;
     if (control->uCtrlType == kCtrlMeter)
     {
+        // Every meter takes its slot; only a custom GUI also makes it a parameter.
+        const int slot = getNextMeterMapSlot();
+        if (slot != -1)
+            m_nMeterMap[slot] = inListIndex;
         if (!m_pPlugIn->m_bCustomVSTGUIEnabled)
             return;
         parameter = new AAX_CParameter<float>(
@@ -348,9 +352,6 @@ void Tavrix_Parameters::AddControlParameter(int inListIndex)
         parameter->SetType(AAX_eParameterType_Continuous);
         // Meters are not automatable and feed no variable: they take no part in the hand-over.
         synchronized = false;
-        const int slot = getNextMeterMapSlot();
-        if (slot != -1)
-            m_nMeterMap[slot] = inListIndex;
     }
     else if (control->uCtrlType == kCtrlContinuous || control->uCtrlType == kCtrlEnumerated ||
              control->uCtrlType == kCtrlBound104 || control->uCtrlType == kCtrlBound106)
