@@ -131,6 +131,15 @@ uint32_t AUMIDIEventList::getEventCount()
     return uTail - uHead;
 }
 
+bool AUMIDIEventList::peekEvent(uint32_t uPosition, MIDI_EVENT& outEvent)
+{
+    applyClear();
+    if (uPosition >= getEventCount())
+        return false;
+    outEvent = m_Events[(m_uHead.load(std::memory_order_relaxed) + uPosition) % kCapacity];
+    return true;
+}
+
 void AUMIDIEventList::deliverHead()
 {
     const uint32_t uHead = m_uHead.load(std::memory_order_relaxed);

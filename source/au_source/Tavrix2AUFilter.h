@@ -64,6 +64,9 @@ public:
     uint32_t beginRender() TVX_NONBLOCKING;
     // Render side: removes every event without delivering it.
     void discardEvents() TVX_NONBLOCKING;
+    // Render side: a copy of the waiting event at this position (0 fires next); false past the
+    // last one. Lets a caller see what is queued without delivering it.
+    bool peekEvent(uint32_t uPosition, MIDI_EVENT& outEvent) TVX_NONBLOCKING;
     // Events dropped because the queue was full.
     uint32_t getDroppedCount() const { return m_uDropped.load(std::memory_order_relaxed); }
 

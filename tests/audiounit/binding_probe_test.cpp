@@ -663,9 +663,29 @@ TEST_P(ProbeBinding, PitchBendIsQueuedWithItsValue)
 {
     auto u = openMono();
     auto* list = static_cast<AUMIDIEventList*>(probe().offeredMidiList);
-    ASSERT_EQ(u->midi(0xE2, 0, 64, 0), noErr);
-    ASSERT_EQ(u->midi(0xE2, 127, 127, 0), noErr);
-    EXPECT_EQ(list->getEventCount(), 2u);
+    // The first data byte holds the low seven bits, the second the high seven.
+    const struct
+    {
+        UInt32 d1, d2;
+        int32_t value;
+        float normalized;
+    } bends[] = {
+        {0, 64, 8192, 0.0f}, {127, 127, 16383, 8191.0f / 8192.0f}, {5, 0, 5, -8187.0f / 8192.0f}};
+    for (const auto& b : bends)
+        ASSERT_EQ(u->midi(0xE2, b.d1, b.d2, 3), noErr);
+    EXPECT_EQ(list->getEventCount(), 3u);
+    for (uint32_t k = 0; k < 3; ++k)
+    {
+        MIDI_EVENT e{};
+        ASSERT_TRUE(list->peekEvent(k, e));
+        EXPECT_EQ(e.uMessage, 224u);
+        EXPECT_EQ(e.uChannel, 2u);
+        EXPECT_EQ(e.uSampleOffset, 3u);
+        EXPECT_EQ(e.nPitchBendValue, bends[k].value);
+        EXPECT_EQ(e.fPitchBendNormalized, bends[k].normalized);
+    }
+    MIDI_EVENT none{};
+    EXPECT_FALSE(list->peekEvent(3, none));
     // Reach the queued records through a plug-in that takes all MIDI is not needed: the queue is
     // emptied at frame 0 either way.
     TestUnit::Channels out;
