@@ -941,6 +941,48 @@ TEST_P(ProbeBinding, SavedStateRestoresParameters)
     EXPECT_EQ(u->get(0), 0.75f);
 }
 
+// A state saved by one instance and restored into a fresh one: every parameter, and the preset
+// name as a custom preset (number -1).
+TEST_P(ProbeBinding, SavedStateRestoresIntoAFreshInstance)
+{
+    CFPropertyListRef state = nullptr;
+    std::vector<float> saved;
+    {
+        auto u = openMono();
+        AUPreset eleven{11, CFSTR("MFX DUB")};
+        ASSERT_EQ(AudioUnitSetProperty(u->unit, kAudioUnitProperty_PresentPreset,
+                                       kAudioUnitScope_Global, 0, &eleven, sizeof(eleven)),
+                  noErr);
+        ASSERT_EQ(u->set(0, 0.75f), noErr);
+        for (AudioUnitParameterID id = 0; id < 7; ++id)
+            saved.push_back(u->get(id));
+        UInt32 size = sizeof(state);
+        ASSERT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_ClassInfo,
+                                       kAudioUnitScope_Global, 0, &state, &size),
+                  noErr);
+    }
+    auto fresh = openMono();
+    ASSERT_EQ(AudioUnitSetProperty(fresh->unit, kAudioUnitProperty_ClassInfo,
+                                   kAudioUnitScope_Global, 0, &state, sizeof(state)),
+              noErr);
+    CFRelease(state);
+    for (AudioUnitParameterID id = 0; id < 7; ++id)
+        EXPECT_EQ(fresh->get(id), saved[id]) << id;
+    AUPreset current{};
+    UInt32 size = sizeof(current);
+    ASSERT_EQ(AudioUnitGetProperty(fresh->unit, kAudioUnitProperty_PresentPreset,
+                                   kAudioUnitScope_Global, 0, &current, &size),
+              noErr);
+    EXPECT_EQ(current.presetNumber, -1);
+    EXPECT_EQ(str(current.presetName), "MFX DUB");
+    CFRelease(current.presetName);
+    TestUnit::Channels out;
+    ASSERT_EQ(fresh->render(ramp(1, 4), out, 4), noErr);
+    EXPECT_EQ(probe().m_fGain, 0.75f);
+    EXPECT_EQ(probe().m_nCount, 8);
+    EXPECT_EQ(probe().m_uMode, 2u);
+}
+
 TEST_P(ProbeBinding, ExceptionsAtTheEntryBecomeResultCodes)
 {
     for (auto [kind, code] :
