@@ -12,15 +12,12 @@
 #include "AAX_CEffectParameters.h"
 #include "AAX_IParameter.h"
 #include "nonblocking.h"
+#include "plugin_factory.h"
 #include "pluginconstants.h"
 
 class AAX_IMIDINode;
 class CPlugIn;
 class Tavrix_Parameters;
-
-// The plug-in a data model creates and owns. The package defines it (the effect of this
-// package); a test build of the binding may define another.
-CPlugIn* Tavrix_CreatePlugIn();
 
 // Private data of a render context (field 0).
 struct tavrixPrivateData

@@ -5,15 +5,7 @@
 #include <cstring>
 
 #include "denormals.h"
-
-// The effect this component creates. A test build names another effect with
-// TVX_AU_EFFECT_HEADER and TVX_AU_EFFECT_CLASS.
-#ifdef TVX_AU_EFFECT_HEADER
-#include TVX_AU_EFFECT_HEADER
-#else
-#include "Nembril.h"
-#define TVX_AU_EFFECT_CLASS CNembril
-#endif
+#include "plugin_factory.h"
 
 namespace
 {
@@ -206,7 +198,7 @@ Tavrix2AUFilter::Tavrix2AUFilter(AudioUnit component)
 {
     CreateElements();
 
-    m_pPlugIn = new TVX_AU_EFFECT_CLASS;
+    m_pPlugIn = Tavrix_CreatePlugIn();
     m_pPlugIn->initialize();
 
     m_pInputBuffers = new float*[2]();

@@ -1,6 +1,6 @@
 #include "ProbePlugIn.h"
 
-#include "Tavrix_Parameters.h"
+#include "plugin_factory.h"
 
 ProbeConfig ProbePlugIn::sNextConfig = ProbeConfig::orvanelShape();
 ProbePlugIn* ProbePlugIn::sLast = nullptr;

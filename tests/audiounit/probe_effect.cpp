@@ -1,6 +1,7 @@
 #include "probe_effect.h"
 
 #include "ComponentBase.h"
+#include "plugin_factory.h"
 
 #include <cmath>
 #include <new>
@@ -189,4 +190,10 @@ bool ProbeEffect::processAuxInputBus(audioProcessData* p)
     }
     ++auxCount;
     return true;
+}
+
+// The effect the binding under test creates.
+CPlugIn* Tavrix_CreatePlugIn()
+{
+    return new ProbeEffect;
 }
