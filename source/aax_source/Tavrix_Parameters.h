@@ -67,7 +67,7 @@ struct SParamValList
     int32_t mSize;
 };
 
-// The render call's MIDI as the plug-in sees it (message 5).
+// The render call's MIDI as the plug-in sees it (kTvxMsgMidiEventList).
 class AAXMIDIEventList : public IMidiEventList
 {
 public:

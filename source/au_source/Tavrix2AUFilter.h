@@ -15,12 +15,13 @@
 #include <vector>
 
 #include "AUMIDIEffectBase.h"
+#include "midicodes.h"
 #include "nonblocking.h"
 #include "plugin.h"
 
-// One queued MIDI message. Codes: 144 note on, 128 note off, 224 pitch bend, 1 modulation
-// wheel, 123 all notes off, 176 other controllers, or the raw status when the plug-in takes all
-// MIDI.
+// One queued MIDI message. Codes: kMidiNoteOn, kMidiNoteOff, kMidiPitchBend, kMidiCCModWheel
+// (the modulation wheel), kMidiCCAllNotesOff, kMidiControlChange (other controllers), or the raw
+// status when the plug-in takes all MIDI.
 struct MIDI_EVENT
 {
     uint32_t uMessage;

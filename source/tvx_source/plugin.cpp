@@ -29,14 +29,14 @@ CPlugIn::CPlugIn()
     m_JoystickXCtrl.pName = "MIDI JS X";
     m_JoystickXCtrl.uControlID = 0;
     m_JoystickXCtrl.bMidiControl = false;
-    m_JoystickXCtrl.uMidiControlStatus = 176;
+    m_JoystickXCtrl.uMidiControlStatus = kMidiControlChange;
     m_JoystickXCtrl.uMidiControlNumber = 16;
     m_JoystickXCtrl.uMidiControlChannel = 0;
 
     m_JoystickYCtrl.pName = "MIDI JS Y";
     m_JoystickYCtrl.uControlID = 0;
     m_JoystickYCtrl.bMidiControl = false;
-    m_JoystickYCtrl.uMidiControlStatus = 176;
+    m_JoystickYCtrl.uMidiControlStatus = kMidiControlChange;
     m_JoystickYCtrl.uMidiControlNumber = 17;
     m_JoystickYCtrl.uMidiControlChannel = 0;
 }

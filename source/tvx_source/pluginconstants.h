@@ -92,15 +92,21 @@ protected:
 
 struct PROCESS_INFO
 {
-    GUI_PARAMETER* pInParameters;  // message 0: one row per list index, then joystick X and Y
-    GUI_PARAMETER* pOutParameters; // message 1: set to the plug-in's exchange table
-    HOST_INFO* pHostInfo;          // messages 0 and 2
+    // kTvxMsgApplyParameters: one row per list index, then joystick X and Y.
+    GUI_PARAMETER* pInParameters;
+    // kTvxMsgPublishMeters: set to the plug-in's exchange table.
+    GUI_PARAMETER* pOutParameters;
+    // kTvxMsgApplyParameters and kTvxMsgHostInfo.
+    HOST_INFO* pHostInfo;
     void* pReserved1;
-    IMidiEventList* pMidiEventList; // message 5
+    // kTvxMsgMidiEventList.
+    IMidiEventList* pMidiEventList;
     void* pReserved2;
     void* pReserved3;
-    uint32_t uNumParameters; // control count + 2 for messages 0 and 1
-    bool bApplyDirect;       // message 0: bypass smoothing
+    // Control count + 2 for kTvxMsgApplyParameters and kTvxMsgPublishMeters.
+    uint32_t uNumParameters;
+    // kTvxMsgApplyParameters: bypass smoothing.
+    bool bApplyDirect;
 };
 
 struct VSTGUIRECT
