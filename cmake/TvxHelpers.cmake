@@ -11,7 +11,8 @@ endfunction()
 
 # tvx_add_test(NAME SOURCES a.cpp ... LIBS lib ... [LABELS realtime ...])
 # One GoogleTest executable registered with CTest. Tests labelled "realtime" are the ones the
-# real-time sanitizer build runs.
+# real-time sanitizer build runs; tests labelled "exact" compare results to the last bit and run
+# again in a build with fused multiply-add.
 function(tvx_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})

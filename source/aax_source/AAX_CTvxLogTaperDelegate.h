@@ -29,9 +29,10 @@ public:
 
     T NormalizedToReal(double normalizedValue) const TVX_NONBLOCKING override
     {
-        const double p = calcLogPluginValue((float)normalizedValue);
+        const double p = calcLogPluginValue(static_cast<float>(normalizedValue));
         return ConstrainRealValue(
-            Rounding::ToReal(p * ((double)mMaxValue - (double)mMinValue) + (double)mMinValue));
+            Rounding::ToReal(p * (static_cast<double>(mMaxValue) - static_cast<double>(mMinValue)) +
+                             static_cast<double>(mMinValue)));
     }
 
     // Not limited: the lower limit gives 10^(-2.4). An empty range gives 0.
@@ -39,8 +40,8 @@ public:
     {
         if (mMaxValue == mMinValue)
             return 0.0;
-        return calcLogParameter(((double)realValue - (double)mMinValue) /
-                                ((double)mMaxValue - (double)mMinValue));
+        return calcLogParameter((static_cast<double>(realValue) - static_cast<double>(mMinValue)) /
+                                (static_cast<double>(mMaxValue) - static_cast<double>(mMinValue)));
     }
 
     T Round(double value) const TVX_NONBLOCKING { return Rounding::Round(value); }

@@ -32,10 +32,10 @@ public:
 
     T NormalizedToReal(double normalizedValue) const TVX_NONBLOCKING override
     {
-        const double range = (double)mMaxValue - (double)mMinValue;
+        const double range = static_cast<double>(mMaxValue) - static_cast<double>(mMinValue);
         const double p =
             IsVoltOctave() ? calcVoltOctavePluginValue(normalizedValue) : normalizedValue;
-        return ConstrainRealValue(Rounding::ToReal(p * range + (double)mMinValue));
+        return ConstrainRealValue(Rounding::ToReal(p * range + static_cast<double>(mMinValue)));
     }
 
     double RealToNormalized(T realValue) const TVX_NONBLOCKING override
@@ -44,8 +44,8 @@ public:
         {
             if (mMaxValue == mMinValue)
                 return 0.0;
-            return ((double)realValue - (double)mMinValue) /
-                   ((double)mMaxValue - (double)mMinValue);
+            return (static_cast<double>(realValue) - static_cast<double>(mMinValue)) /
+                   (static_cast<double>(mMaxValue) - static_cast<double>(mMinValue));
         }
         // log2 of a value at or below 0 has no meaning: such values read as the bottom.
         if (!(realValue > 0))
@@ -57,15 +57,17 @@ public:
 
     double calcVoltOctavePluginValue(double normalizedValue) const TVX_NONBLOCKING
     {
-        const double lo = (double)mMinValue;
-        const float octaves = fastlog2((float)mMaxValue / (float)mMinValue);
-        return (lo * fastpow2((float)(normalizedValue * octaves)) - lo) / ((double)mMaxValue - lo);
+        const double lo = static_cast<double>(mMinValue);
+        const float octaves =
+            fastlog2(static_cast<float>(mMaxValue) / static_cast<float>(mMinValue));
+        return (lo * fastpow2(static_cast<float>(normalizedValue * octaves)) - lo) /
+               (static_cast<double>(mMaxValue) - lo);
     }
 
     double calcVoltOctaveParameter(T realValue) const TVX_NONBLOCKING
     {
-        return fastlog2((float)realValue / (float)mMinValue) /
-               fastlog2((float)mMaxValue / (float)mMinValue);
+        return fastlog2(static_cast<float>(realValue) / static_cast<float>(mMinValue)) /
+               fastlog2(static_cast<float>(mMaxValue) / static_cast<float>(mMinValue));
     }
 
     // The shared approximations, so that host and editor agree to the bit.

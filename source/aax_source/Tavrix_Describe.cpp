@@ -13,8 +13,10 @@ namespace
 
 constexpr AAX_CTypeID FourCharCode(const char (&code)[5])
 {
-    return ((AAX_CTypeID)(uint8_t)code[0] << 24) | ((AAX_CTypeID)(uint8_t)code[1] << 16) |
-           ((AAX_CTypeID)(uint8_t)code[2] << 8) | (AAX_CTypeID)(uint8_t)code[3];
+    return (static_cast<AAX_CTypeID>(static_cast<uint8_t>(code[0])) << 24) |
+           (static_cast<AAX_CTypeID>(static_cast<uint8_t>(code[1])) << 16) |
+           (static_cast<AAX_CTypeID>(static_cast<uint8_t>(code[2])) << 8) |
+           static_cast<AAX_CTypeID>(static_cast<uint8_t>(code[3]));
 }
 
 const AAX_CTypeID cTavrix_ManufacturerID = FourCharCode("QQQQ");
@@ -64,17 +66,18 @@ void DescribeAlgComponent(AAX_EStemFormat inStemFormat, AAX_IComponentDescriptor
     if (!properties)
         return;
     properties->AddProperty(AAX_eProperty_ManufacturerID,
-                            (AAX_CPropertyValue)cTavrix_ManufacturerID);
-    properties->AddProperty(AAX_eProperty_ProductID, (AAX_CPropertyValue)cTavrix_ProductID);
+                            static_cast<AAX_CPropertyValue>(cTavrix_ManufacturerID));
+    properties->AddProperty(AAX_eProperty_ProductID,
+                            static_cast<AAX_CPropertyValue>(cTavrix_ProductID));
     properties->AddProperty(AAX_eProperty_InputStemFormat, inStemFormat);
     properties->AddProperty(AAX_eProperty_OutputStemFormat, inStemFormat);
     properties->AddProperty(AAX_eProperty_CanBypass, 1);
     if (inStemFormat == AAX_eStemFormat_Mono)
         properties->AddProperty(AAX_eProperty_PlugInID_Native,
-                                (AAX_CPropertyValue)cTavrix_PlugInID_Mono);
+                                static_cast<AAX_CPropertyValue>(cTavrix_PlugInID_Mono));
     else if (inStemFormat == AAX_eStemFormat_Stereo)
         properties->AddProperty(AAX_eProperty_PlugInID_Native,
-                                (AAX_CPropertyValue)cTavrix_PlugInID_Stereo);
+                                static_cast<AAX_CPropertyValue>(cTavrix_PlugInID_Stereo));
     else
         return;
     AddProcessProc_Native(outDesc, properties);
@@ -105,7 +108,7 @@ AAX_Result GetTavrixPlugInDescription(AAX_IEffectDescriptor& outDescriptor)
     err = outDescriptor.AddComponent(compDesc);
     AAX_ASSERT(err == AAX_SUCCESS);
 
-    err = outDescriptor.AddProcPtr((void*)&Tavrix_Parameters::Create,
+    err = outDescriptor.AddProcPtr(reinterpret_cast<void*>(&Tavrix_Parameters::Create),
                                    kAAX_ProcPtrID_Create_EffectParameters);
     AAX_ASSERT(err == AAX_SUCCESS);
     // The GUI object's creator (proc pointer 1) joins once the GUI object exists.

@@ -26,16 +26,21 @@
 namespace
 {
 
-// Decimal text of a parameter number ("1" for list index 0). Allocates nothing.
+// A parameter's identifier is the decimal text of its list index + 1; the joystick axes follow the
+// controls as list indices count and count + 1.
+constexpr uint32_t kParameterIDOffset = 1;
+
+// The identifier of the parameter at a list index ("1" for list index 0). Allocates nothing.
 struct ParameterIDText
 {
-    explicit ParameterIDText(uint32_t number) TVX_NONBLOCKING
+    explicit ParameterIDText(uint32_t listIndex) TVX_NONBLOCKING
     {
+        uint32_t number = listIndex + kParameterIDOffset;
         char reversed[16];
         int n = 0;
         do
         {
-            reversed[n++] = (char)('0' + number % 10);
+            reversed[n++] = static_cast<char>('0' + number % 10);
             number /= 10;
         } while (number != 0);
         for (int i = 0; i < n; ++i)
@@ -58,7 +63,7 @@ int64_t ListIndexOfIdentifier(AAX_CParamID identifier) TVX_NONBLOCKING
             return -1;
         value = value * 10 + (*c - '0');
     }
-    return value - 1;
+    return value - kParameterIDOffset;
 }
 
 template <typename T>
@@ -129,6 +134,7 @@ void SParamValList::Append(std::vector<TParamValPair*>& ioOther)
         if (!earlier)
             ++inOther.count;
     }
+    // The host reports the checked text as written, this cast included.
     AAX_ASSERT(sCap >= mSize + (int64_t)inOther.size());
     for (TParamValPair*& pair : ioOther)
     {
@@ -224,7 +230,7 @@ char* Tavrix_Parameters::getEnumString(const char* inList, int inIndex)
     for (int i = 0;; ++i)
     {
         const char* comma = std::strchr(item, ',');
-        const size_t length = comma ? (size_t)(comma - item) : std::strlen(item);
+        const size_t length = comma ? static_cast<size_t>(comma - item) : std::strlen(item);
         if (i == inIndex)
         {
             std::string text(item, length);
@@ -283,7 +289,7 @@ AAX_Result Tavrix_Parameters::EffectInit()
         if (Controller() != nullptr)
             Controller()->SetSignalLatency(
                 tvxSaturateToInt<int32_t>(m_pPlugIn->m_fSettingsFloat[0]));
-        m_pPlugIn->m_nSampleRateHz = (int32_t)sampleRate;
+        m_pPlugIn->m_nSampleRateHz = static_cast<int32_t>(sampleRate);
         m_pPlugIn->prepareForPlay();
 
         const int count = m_pPlugIn->getControlCount();
@@ -295,7 +301,7 @@ AAX_Result Tavrix_Parameters::EffectInit()
             const char* names[2] = {"Vector JS X", "Vector JS Y"};
             for (int axis = 0; axis < 2; ++axis)
             {
-                const ParameterIDText id((uint32_t)(count + 1 + axis));
+                const ParameterIDText id(static_cast<uint32_t>(count + axis));
                 auto* parameter = new AAX_CParameter<float>(
                     id.text, names[axis], 0.0f, AAX_CLinearTaperDelegate<float>(-1.0f, 1.0f),
                     AAX_CUnitDisplayDelegateDecorator<float>(AAX_CNumberDisplayDelegate<float, 2>(),
@@ -324,20 +330,24 @@ AAX_Result Tavrix_Parameters::EffectInit()
 
 void Tavrix_Parameters::AddControlParameter(int inListIndex)
 {
-    CUICtrl* control = m_pPlugIn->getUICtrlByListIndex((uint32_t)inListIndex);
+    CUICtrl* control = m_pPlugIn->getUICtrlByListIndex(static_cast<uint32_t>(inListIndex));
     if (control == nullptr)
         return;
-    const ParameterIDText id((uint32_t)(inListIndex + 1));
+    const ParameterIDText id(static_cast<uint32_t>(inListIndex));
     const char* name = control->pName ? control->pName : "";
     const std::string units = control->uDataType == kDataNone
                                   ? std::string()
                                   : " " + std::string(control->pUnits ? control->pUnits : "");
-    const float value = m_pPlugIn->getParameterValue((uint32_t)inListIndex);
+    const float value = m_pPlugIn->getParameterValue(static_cast<uint32_t>(inListIndex));
 
     AAX_IParameter* parameter = nullptr;
     bool synchronized = true;
     if (control->uCtrlType == kCtrlMeter)
     {
+        // Every meter takes its slot; only a custom GUI also makes it a parameter.
+        const int slot = getNextMeterMapSlot();
+        if (slot != -1)
+            m_nMeterMap[slot] = inListIndex;
         if (!m_pPlugIn->m_bCustomVSTGUIEnabled)
             return;
         parameter = new AAX_CParameter<float>(
@@ -348,9 +358,6 @@ void Tavrix_Parameters::AddControlParameter(int inListIndex)
         parameter->SetType(AAX_eParameterType_Continuous);
         // Meters are not automatable and feed no variable: they take no part in the hand-over.
         synchronized = false;
-        const int slot = getNextMeterMapSlot();
-        if (slot != -1)
-            m_nMeterMap[slot] = inListIndex;
     }
     else if (control->uCtrlType == kCtrlContinuous || control->uCtrlType == kCtrlEnumerated ||
              control->uCtrlType == kCtrlBound104 || control->uCtrlType == kCtrlBound106)
@@ -389,8 +396,8 @@ void Tavrix_Parameters::AddControlParameter(int inListIndex)
         case kDataUINT:
         {
             // Enumerated: one entry per item; an item the list lacks shows its index.
-            const int32_t entries =
-                std::max<int32_t>(1, tvxSaturateToInt<int32_t>((double)control->fDisplayMax + 1.0));
+            const int32_t entries = std::max<int32_t>(
+                1, tvxSaturateToInt<int32_t>(static_cast<double>(control->fDisplayMax) + 1.0));
             std::map<int32_t, AAX_CString> items;
             for (int32_t item = 0; item < entries; ++item)
             {
@@ -402,7 +409,7 @@ void Tavrix_Parameters::AddControlParameter(int inListIndex)
                 new AAX_CParameter<int32_t>(id.text, name, tvxSaturateToInt<int32_t>(value),
                                             AAX_CLinearTaperDelegate<int32_t, 1>(lo, hi),
                                             AAX_CStringDisplayDelegate<int32_t>(items), true);
-            parameter->SetNumberOfSteps((uint32_t)entries);
+            parameter->SetNumberOfSteps(static_cast<uint32_t>(entries));
             parameter->SetType(AAX_eParameterType_Discrete);
             break;
         }
@@ -445,7 +452,7 @@ AAX_Result Tavrix_Parameters::GenerateCoefficients()
     if (result != AAX_SUCCESS)
         return result;
     const int64_t stateNumber = mStateCounter;
-    mStateCounter = (int64_t)((uint64_t)mStateCounter + 1);
+    mStateCounter = static_cast<int64_t>(static_cast<uint64_t>(mStateCounter) + 1);
 
     if (!mDirtyParameters.empty())
     {
@@ -680,10 +687,10 @@ void Tavrix_Parameters::ProcessAudio(TavrixAlgorithmStruct* ioRenderInfo,
     HOST_INFO hostInfo;
     std::memset(&hostInfo, 0, sizeof(hostInfo));
     // The full position: the field is 64 bits wide, and before the start it reads as 0.
-    hostInfo.uSamplePosition = sampleLocation > 0 ? (uint64_t)sampleLocation : 0;
+    hostInfo.uSamplePosition = sampleLocation > 0 ? static_cast<uint64_t>(sampleLocation) : 0;
     hostInfo.dBPM = tempo;
-    hostInfo.fTimeSigNumerator = (float)numerator;
-    hostInfo.uTimeSigDenominator = (uint32_t)denominator;
+    hostInfo.fTimeSigNumerator = static_cast<float>(numerator);
+    hostInfo.uTimeSigDenominator = static_cast<uint32_t>(denominator);
     hostInfo.bAAXIsPlaying = playing;
     hostInfo.nAAXTickPosition = tickPosition;
     hostInfo.bAAXLooping = looping;
@@ -722,9 +729,10 @@ void Tavrix_Parameters::ProcessAudio(TavrixAlgorithmStruct* ioRenderInfo,
 
     if (m_pMidiEventList != nullptr)
         m_pMidiEventList->setIncomingMIDIBuffer(packets, packetsRemaining);
-    hostInfo.dSecondsPosition = m_pPlugIn->m_nSampleRateHz > 0
-                                    ? (double)sampleLocation * (1.0 / m_pPlugIn->m_nSampleRateHz)
-                                    : 0.0;
+    hostInfo.dSecondsPosition =
+        m_pPlugIn->m_nSampleRateHz > 0
+            ? static_cast<double>(sampleLocation) * (1.0 / m_pPlugIn->m_nSampleRateHz)
+            : 0.0;
     m_pPlugIn->processTavrixMessage(kTvxMsgHostInfo, processInfo);
 
     float* meter0 = ioRenderInfo->mMeters != nullptr ? ioRenderInfo->mMeters[0] : nullptr;
@@ -766,7 +774,7 @@ void Tavrix_Parameters::ProcessAudio(TavrixAlgorithmStruct* ioRenderInfo,
             float outFrame[2] = {0.0f, 0.0f};
             // Most calls bring no MIDI: the packets are looked at only while some remain.
             if (packetsRemaining > 0)
-                ProcessMIDI((uint32_t)i, packets, packetsRemaining, false);
+                ProcessMIDI(static_cast<uint32_t>(i), packets, packetsRemaining, false);
             m_pPlugIn->processAudioFrame(inFrame, outFrame, inputChannels, frameOutputs);
             if (out0 != nullptr)
                 out0[i] = outFrame[0];
@@ -808,20 +816,20 @@ void Tavrix_Parameters::UpdatePluginParameters(const TParamValPair* const* inVal
         {
             int32_t integer = 0;
             hasPlain = parameter->GetValueAsInt32(&integer);
-            plain = (float)integer;
+            plain = static_cast<float>(integer);
         }
         if (i < n)
         {
             if (hasPlain)
-                m_pPlugIn->setParameterValue((uint32_t)i, plain);
+                m_pPlugIn->setParameterValue(static_cast<uint32_t>(i), plain);
         }
         else if (i == n)
         {
-            m_pPlugIn->setVectorJSXValue((float)(2.0 * normalized - 1.0), true);
+            m_pPlugIn->setVectorJSXValue(static_cast<float>(2.0 * normalized - 1.0), true);
         }
         else
         {
-            m_pPlugIn->setVectorJSYValue((float)(2.0 * normalized - 1.0), true);
+            m_pPlugIn->setVectorJSYValue(static_cast<float>(2.0 * normalized - 1.0), true);
         }
     }
 }
@@ -840,8 +848,8 @@ bool Tavrix_Parameters::ProcessMIDI(uint32_t uSamplePosition, AAX_CMidiPacket*& 
         {
             // A packet stamped before the current frame was missed and is dropped.
             const uint8_t status = packet->mData[0];
-            const uint8_t channel = status & 0x0F;
-            const uint8_t kind = status & 0xF0;
+            const uint8_t channel = status & kMidiChannelMask;
+            const uint8_t kind = status & kMidiStatusMask;
             const uint8_t data1 = packet->mData[1];
             const uint8_t data2 = packet->mData[2];
             if (AAX::IsNoteOn(packet))
@@ -859,15 +867,19 @@ bool Tavrix_Parameters::ProcessMIDI(uint32_t uSamplePosition, AAX_CMidiPacket*& 
                 m_pPlugIn->midiNoteOff(channel, 0, 0, true);
                 delivered = true;
             }
-            else if (kind == 0xB0 && data1 == 1)
+            else if (kind == kMidiControlChange && data1 == kMidiCCModWheel)
             {
                 m_pPlugIn->midiModWheel(channel, data2);
                 delivered = true;
             }
-            else if (kind == 0xE0)
+            else if (kind == kMidiPitchBend)
             {
-                const int bend = (int)data2 * 128 + (int)data1 - 8192;
-                const float normalized = (float)(bend == -8192 ? -8191 : bend) / 8191.0f;
+                const int bend =
+                    static_cast<int>(data2) * 128 + static_cast<int>(data1) - kMidiPitchBendCentre;
+                const float normalized =
+                    static_cast<float>(bend == -kMidiPitchBendCentre ? -(kMidiPitchBendCentre - 1)
+                                                                     : bend) /
+                    static_cast<float>(kMidiPitchBendCentre - 1);
                 m_pPlugIn->midiPitchBend(channel, bend, normalized);
                 delivered = true;
             }
@@ -889,8 +901,8 @@ int Tavrix_Parameters::getNextMIDIBufferTimestamp(int nSamplePosition,
 {
     for (uint32_t walked = 0; walked < inPacketCount && ioPacketPtr != nullptr; ++walked)
     {
-        if ((int64_t)ioPacketPtr->mTimestamp > (int64_t)nSamplePosition)
-            return (int)ioPacketPtr->mTimestamp;
+        if (static_cast<int64_t>(ioPacketPtr->mTimestamp) > static_cast<int64_t>(nSamplePosition))
+            return static_cast<int>(ioPacketPtr->mTimestamp);
         ++ioPacketPtr;
     }
     return -1;
@@ -905,10 +917,10 @@ void Tavrix_Parameters::updateOutboundAAXParameters()
         const int32_t index = m_nMeterMap[slot];
         if (index < 0)
             continue;
-        const CUICtrl* control = m_pPlugIn->getUICtrlByListIndex((uint32_t)index);
+        const CUICtrl* control = m_pPlugIn->getUICtrlByListIndex(static_cast<uint32_t>(index));
         if (control == nullptr || control->pMeterVariable == nullptr)
             continue;
-        const ParameterIDText id((uint32_t)index + 1);
+        const ParameterIDText id(static_cast<uint32_t>(index));
         SetParameterNormalizedValue(id.text, tvxLoadRelaxed(control->pMeterVariable));
     }
 }

@@ -12,15 +12,12 @@
 #include "AAX_CEffectParameters.h"
 #include "AAX_IParameter.h"
 #include "nonblocking.h"
+#include "plugin_factory.h"
 #include "pluginconstants.h"
 
 class AAX_IMIDINode;
 class CPlugIn;
 class Tavrix_Parameters;
-
-// The plug-in a data model creates and owns. The package defines it (the effect of this
-// package); a test build of the binding may define another.
-CPlugIn* Tavrix_CreatePlugIn();
 
 // Private data of a render context (field 0).
 struct tavrixPrivateData
@@ -70,7 +67,7 @@ struct SParamValList
     int32_t mSize;
 };
 
-// The render call's MIDI as the plug-in sees it (message 5).
+// The render call's MIDI as the plug-in sees it (kTvxMsgMidiEventList).
 class AAXMIDIEventList : public IMidiEventList
 {
 public:

@@ -17,7 +17,7 @@ struct Tavrix_TaperRounding
         if constexpr (std::is_integral<T>::value)
             return tvxSaturateToInt<T>(v);
         else
-            return (T)v;
+            return static_cast<T>(v);
     }
 
     // floor(v * precision + 0.5) / precision, as the value type.
@@ -29,7 +29,7 @@ struct Tavrix_TaperRounding
     // Rounded, then limited to lo..hi. NaN gives lo, so a parameter never holds NaN.
     static T Constrain(T v, T lo, T hi) TVX_NONBLOCKING
     {
-        const T r = Round((double)v);
+        const T r = Round(static_cast<double>(v));
         if constexpr (std::is_floating_point<T>::value)
         {
             if (std::isnan(r))

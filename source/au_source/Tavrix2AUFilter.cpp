@@ -5,15 +5,7 @@
 #include <cstring>
 
 #include "denormals.h"
-
-// The effect this component creates. A test build names another effect with
-// TVX_AU_EFFECT_HEADER and TVX_AU_EFFECT_CLASS.
-#ifdef TVX_AU_EFFECT_HEADER
-#include TVX_AU_EFFECT_HEADER
-#else
-#include "Nembril.h"
-#define TVX_AU_EFFECT_CLASS CNembril
-#endif
+#include "plugin_factory.h"
 
 namespace
 {
@@ -33,6 +25,12 @@ const AUPreset kPresets[] = {
     {11, CFSTR("MFX DUB")},
 };
 constexpr int kNumPresets = sizeof(kPresets) / sizeof(kPresets[0]);
+
+// Meter control IDs and their meter-map slots: 50 to 59 take slots 0 to 9, 4096 to 4105 slots
+// 10 to 19.
+constexpr uint32_t kMeterIDs = 50;
+constexpr uint32_t kHighMeterIDs = 4096;
+constexpr uint32_t kMetersPerIDRange = 10;
 
 const AUChannelInfo kOutputOnlyChannels[] = {{0, 1}, {0, 2}};
 const AUChannelInfo kEffectChannels[] = {{1, 1}, {1, 2}, {2, 2}};
@@ -131,6 +129,15 @@ uint32_t AUMIDIEventList::getEventCount()
     return uTail - uHead;
 }
 
+bool AUMIDIEventList::peekEvent(uint32_t uPosition, MIDI_EVENT& outEvent)
+{
+    applyClear();
+    if (uPosition >= getEventCount())
+        return false;
+    outEvent = m_Events[(m_uHead.load(std::memory_order_relaxed) + uPosition) % kCapacity];
+    return true;
+}
+
 void AUMIDIEventList::deliverHead()
 {
     const uint32_t uHead = m_uHead.load(std::memory_order_relaxed);
@@ -197,7 +204,7 @@ Tavrix2AUFilter::Tavrix2AUFilter(AudioUnit component)
 {
     CreateElements();
 
-    m_pPlugIn = new TVX_AU_EFFECT_CLASS;
+    m_pPlugIn = Tavrix_CreatePlugIn();
     m_pPlugIn->initialize();
 
     m_pInputBuffers = new float*[2]();
@@ -309,16 +316,25 @@ void Tavrix2AUFilter::setMeterMap()
         const CUICtrl& ctrl = *m_Controls[i];
         if (ctrl.uCtrlType != kCtrlMeter)
             continue;
-        if (ctrl.uControlID >= 50 && ctrl.uControlID <= 59)
-            m_nMeterMap[ctrl.uControlID - 50] = static_cast<int32_t>(i);
-        else if (ctrl.uControlID >= 4096 && ctrl.uControlID <= 4105)
-            m_nMeterMap[ctrl.uControlID - 4086] = static_cast<int32_t>(i);
+        const uint32_t id = ctrl.uControlID;
+        if (id >= kMeterIDs && id < kMeterIDs + kMetersPerIDRange)
+            m_nMeterMap[id - kMeterIDs] = static_cast<int32_t>(i);
+        else if (id >= kHighMeterIDs && id < kHighMeterIDs + kMetersPerIDRange)
+            m_nMeterMap[kMetersPerIDRange + (id - kHighMeterIDs)] = static_cast<int32_t>(i);
     }
 }
 
 char* Tavrix2AUFilter::getMyComponentDirectory(const char* pBundleIdentifier)
 {
-    return CPlugIn::getMyDLLDirectory(pBundleIdentifier);
+    if (!pBundleIdentifier)
+        return nullptr;
+    CFStringRef identifier =
+        CFStringCreateWithCString(kCFAllocatorDefault, pBundleIdentifier, kCFStringEncodingUTF8);
+    if (!identifier)
+        return nullptr;
+    char* pFolder = CPlugIn::getMyDLLDirectory(identifier);
+    CFRelease(identifier);
+    return pFolder;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -534,14 +550,14 @@ void Tavrix2AUFilter::queueEvent(uint32_t uMessage, uint32_t uChannel, uint32_t 
 OSStatus Tavrix2AUFilter::HandleNoteOn(UInt8 inChannel, UInt8 inNoteNumber, UInt8 inVelocity,
                                        UInt32 inStartFrame)
 {
-    queueEvent(144, inChannel, inNoteNumber, inVelocity, inStartFrame);
+    queueEvent(kMidiNoteOn, inChannel, inNoteNumber, inVelocity, inStartFrame);
     return noErr;
 }
 
 OSStatus Tavrix2AUFilter::HandleNoteOff(UInt8 inChannel, UInt8 inNoteNumber, UInt8 inVelocity,
                                         UInt32 inStartFrame)
 {
-    queueEvent(128, inChannel, inNoteNumber, inVelocity, inStartFrame);
+    queueEvent(kMidiNoteOff, inChannel, inNoteNumber, inVelocity, inStartFrame);
     return noErr;
 }
 
@@ -551,11 +567,12 @@ OSStatus Tavrix2AUFilter::HandlePitchWheel(UInt8 inChannel, UInt8 inPitch1, UInt
     if (!m_pMidiEventList)
         return noErr;
     MIDI_EVENT e{};
-    e.uMessage = 224;
+    e.uMessage = kMidiPitchBend;
     e.uChannel = inChannel;
     e.uSampleOffset = inStartFrame;
     e.nPitchBendValue = (inPitch1 & 127) | ((inPitch2 & 127) << 7);
-    e.fPitchBendNormalized = static_cast<float>(e.nPitchBendValue - 8192) / 8192.0f;
+    e.fPitchBendNormalized = static_cast<float>(e.nPitchBendValue - kMidiPitchBendCentre) /
+                             static_cast<float>(kMidiPitchBendCentre);
     m_pMidiEventList->addEvent(e);
     return noErr;
 }
@@ -563,12 +580,12 @@ OSStatus Tavrix2AUFilter::HandlePitchWheel(UInt8 inChannel, UInt8 inPitch1, UInt
 OSStatus Tavrix2AUFilter::HandleControlChange(UInt8 inChannel, UInt8 inController, UInt8 inValue,
                                               UInt32 inStartFrame)
 {
-    if (inController == 1)
-        queueEvent(1, inChannel, inValue, 0, inStartFrame);
-    else if (inController == 123)
-        queueEvent(123, inChannel, 0, 0, inStartFrame);
+    if (inController == kMidiCCModWheel)
+        queueEvent(kMidiCCModWheel, inChannel, inValue, 0, inStartFrame);
+    else if (inController == kMidiCCAllNotesOff)
+        queueEvent(kMidiCCAllNotesOff, inChannel, 0, 0, inStartFrame);
     else if (m_pPlugIn && m_pPlugIn->m_bReceiveAllMIDI)
-        queueEvent(176, inChannel, inController, inValue, inStartFrame);
+        queueEvent(kMidiControlChange, inChannel, inController, inValue, inStartFrame);
     return noErr;
 }
 

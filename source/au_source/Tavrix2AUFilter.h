@@ -15,12 +15,13 @@
 #include <vector>
 
 #include "AUMIDIEffectBase.h"
+#include "midicodes.h"
 #include "nonblocking.h"
 #include "plugin.h"
 
-// One queued MIDI message. Codes: 144 note on, 128 note off, 224 pitch bend, 1 modulation
-// wheel, 123 all notes off, 176 other controllers, or the raw status when the plug-in takes all
-// MIDI.
+// One queued MIDI message. Codes: kMidiNoteOn, kMidiNoteOff, kMidiPitchBend, kMidiCCModWheel
+// (the modulation wheel), kMidiCCAllNotesOff, kMidiControlChange (other controllers), or the raw
+// status when the plug-in takes all MIDI.
 struct MIDI_EVENT
 {
     uint32_t uMessage;
@@ -64,6 +65,9 @@ public:
     uint32_t beginRender() TVX_NONBLOCKING;
     // Render side: removes every event without delivering it.
     void discardEvents() TVX_NONBLOCKING;
+    // Render side: a copy of the waiting event at this position (0 fires next); false past the
+    // last one. Lets a caller see what is queued without delivering it.
+    bool peekEvent(uint32_t uPosition, MIDI_EVENT& outEvent) TVX_NONBLOCKING;
     // Events dropped because the queue was full.
     uint32_t getDroppedCount() const { return m_uDropped.load(std::memory_order_relaxed); }
 

@@ -273,7 +273,7 @@ void completeJoystickControl(CUICtrl& ctrl, const char* pName, uint32_t uControl
     ctrl.uControlID = uControlID;
     ctrl.uDataType = kDataFloat;
     ctrl.bMidiControl = false;
-    ctrl.uMidiControlStatus = 176;
+    ctrl.uMidiControlStatus = kMidiControlChange;
     ctrl.uMidiControlNumber = uMidiController;
     ctrl.uMidiControlChannel = 0;
     ctrl.fOwnValue = 0.0f;
@@ -322,7 +322,7 @@ bool CNembril::initUI()
         ctrl->bLogTaper = false;
         ctrl->bVoltOctaveTaper = false;
         ctrl->bMidiControl = false;
-        ctrl->uMidiControlStatus = 176;
+        ctrl->uMidiControlStatus = kMidiControlChange;
         ctrl->uMidiControlNumber = 3;
         ctrl->uMidiControlChannel = 0;
         ctrl->bFlagReserved1 = false;

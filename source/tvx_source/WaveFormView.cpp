@@ -15,9 +15,9 @@ constexpr float kPivotY = 300.0f;
 constexpr float kCircleScale = 2.67f;
 } // namespace
 
-CWaveFormView::CWaveFormView(const CRect& size)
-    : CView(size),
-      m_rect(size)
+CWaveFormView::CWaveFormView(const CRect& rSize)
+    : CView(rSize),
+      m_rect(rSize)
 {
 }
 
@@ -43,9 +43,9 @@ void CWaveFormView::draw(CDrawContext* pContext)
 {
     if (!pContext)
         return;
-    if (CBitmap* pBackground = getDrawBackground())
+    if (CBitmap* pBitmap = getDrawBackground())
     {
-        pBackground->draw(pContext, m_rect, CPoint(0, 0), 1.0f);
+        pBitmap->draw(pContext, m_rect, CPoint(0, 0), 1.0f);
         setDirty(false);
         return;
     }

@@ -1,14 +1,12 @@
 #include "plugin.h"
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <string>
+#include <initializer_list>
+#include <new>
+
+#include <CoreFoundation/CoreFoundation.h>
 
 #include "TavrixGUIFactory.h"
 
@@ -31,14 +29,14 @@ CPlugIn::CPlugIn()
     m_JoystickXCtrl.pName = "MIDI JS X";
     m_JoystickXCtrl.uControlID = 0;
     m_JoystickXCtrl.bMidiControl = false;
-    m_JoystickXCtrl.uMidiControlStatus = 176;
+    m_JoystickXCtrl.uMidiControlStatus = kMidiControlChange;
     m_JoystickXCtrl.uMidiControlNumber = 16;
     m_JoystickXCtrl.uMidiControlChannel = 0;
 
     m_JoystickYCtrl.pName = "MIDI JS Y";
     m_JoystickYCtrl.uControlID = 0;
     m_JoystickYCtrl.bMidiControl = false;
-    m_JoystickYCtrl.uMidiControlStatus = 176;
+    m_JoystickYCtrl.uMidiControlStatus = kMidiControlChange;
     m_JoystickYCtrl.uMidiControlNumber = 17;
     m_JoystickYCtrl.uMidiControlChannel = 0;
 }
@@ -577,87 +575,43 @@ void* CPlugIn::showGUI(VSTGUI_VIEW_INFO* pInfo)
 
 namespace
 {
-// Strips the last path component; false when there is none left.
-bool parentFolder(std::string& path)
+// Releases a CoreFoundation object this function created, whatever step fails.
+struct CFOwned
 {
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return false;
-    path.resize(slash == 0 ? 1 : slash);
-    return true;
-}
-
-// The identifier in a bundle's Info.plist: the CFBundleIdentifier string, or a plain-text file
-// that holds just the identifier.
-bool bundleHasIdentifier(const std::string& root, const char* pIdentifier)
-{
-    std::ifstream file(root + "/Contents/Info.plist", std::ios::binary);
-    if (!file)
-        return false;
-    const std::string text((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
-    const std::string id(pIdentifier);
-    const size_t key = text.find("<key>CFBundleIdentifier</key>");
-    if (key != std::string::npos)
+    CFTypeRef ref;
+    ~CFOwned()
     {
-        const size_t open = text.find("<string>", key);
-        const size_t close = open == std::string::npos ? open : text.find("</string>", open);
-        return close != std::string::npos && text.compare(open + 8, close - open - 8, id) == 0;
+        if (ref)
+            CFRelease(ref);
     }
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    const size_t last = text.find_last_not_of(" \t\r\n");
-    return first != std::string::npos && text.compare(first, last - first + 1, id) == 0;
-}
-
-struct BundleSearch
-{
-    const char* pIdentifier;
-    std::string found; // the bundle root
 };
-
-int visitLoadedObject(dl_phdr_info* pInfo, size_t, void* pData)
-{
-    auto* pSearch = static_cast<BundleSearch*>(pData);
-    if (!pInfo->dlpi_name || !pInfo->dlpi_name[0])
-        return 0;
-    // <root>/Contents/MacOS/<executable>
-    std::string root(pInfo->dlpi_name);
-    for (int i = 0; i < 3; ++i)
-    {
-        if (!parentFolder(root))
-            return 0;
-    }
-    if (!bundleHasIdentifier(root, pSearch->pIdentifier))
-        return 0;
-    pSearch->found = root;
-    return 1;
-}
 } // namespace
 
-char* CPlugIn::getMyDLLDirectory(const char* pBundleIdentifier)
+char* CPlugIn::getMyDLLDirectory(CFStringRef bundleIdentifier)
 {
-    if (!pBundleIdentifier || !pBundleIdentifier[0])
+    if (!bundleIdentifier)
         return nullptr;
-    try
+    CFBundleRef bundle = CFBundleGetBundleWithIdentifier(bundleIdentifier);
+    if (!bundle)
+        return nullptr;
+    const CFOwned bundleURL{CFBundleCopyBundleURL(bundle)};
+    if (!bundleURL.ref)
+        return nullptr;
+    const CFOwned folderURL{CFURLCreateCopyDeletingLastPathComponent(
+        kCFAllocatorDefault, static_cast<CFURLRef>(bundleURL.ref))};
+    if (!folderURL.ref)
+        return nullptr;
+    const CFOwned path{
+        CFURLCopyFileSystemPath(static_cast<CFURLRef>(folderURL.ref), kCFURLPOSIXPathStyle)};
+    if (!path.ref)
+        return nullptr;
+    const CFIndex nSize = CFStringGetLength(static_cast<CFStringRef>(path.ref)) + 1;
+    char* pText = new (std::nothrow) char[static_cast<size_t>(nSize)];
+    if (pText && !CFStringGetCString(static_cast<CFStringRef>(path.ref), pText, nSize,
+                                     kCFStringEncodingASCII))
     {
-        BundleSearch search{pBundleIdentifier, {}};
-        dl_iterate_phdr(visitLoadedObject, &search);
-        std::string folder = search.found;
-        if (folder.empty() || !parentFolder(folder))
-            return nullptr;
-        for (unsigned char ch : folder)
-        {
-            if (ch > 0x7F)
-                return nullptr;
-        }
-        char* pText = new char[folder.size() + 1];
-        std::memcpy(pText, folder.c_str(), folder.size() + 1);
-        return pText;
-    }
-    catch (...)
-    {
+        delete[] pText;
         return nullptr;
     }
+    return pText;
 }

@@ -10,6 +10,9 @@
 #include "pluginobjects.h"
 #include "synthfunctions.h"
 
+// CoreFoundation's string type, declared as CoreFoundation.h declares it.
+typedef const struct __CFString* CFStringRef;
+
 class CPlugIn
 {
 public:
@@ -95,8 +98,8 @@ public:
     void getVectorJSValues(float& fJSX, float& fJSY) TVX_NONBLOCKING;
 
     // Folder that holds the loaded bundle with this identifier, as a new text (delete[]); null
-    // when there is none. ASCII paths only.
-    static char* getMyDLLDirectory(const char* pBundleIdentifier);
+    // when there is none or a step fails. ASCII paths only. The identifier stays the caller's.
+    static char* getMyDLLDirectory(CFStringRef bundleIdentifier);
 
     // ---- fields, in declared order ----
     bool m_bFlagReserved0 = false;

@@ -5,11 +5,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
-#include <type_traits>
 
 #include "nonblocking.h"
 #include "pluginobjects.h"
+#include "tvx_relaxed.h"
+#include "tvx_saturate.h"
 
 namespace VSTGUI
 {
@@ -92,15 +92,21 @@ protected:
 
 struct PROCESS_INFO
 {
-    GUI_PARAMETER* pInParameters;  // message 0: one row per list index, then joystick X and Y
-    GUI_PARAMETER* pOutParameters; // message 1: set to the plug-in's exchange table
-    HOST_INFO* pHostInfo;          // messages 0 and 2
+    // kTvxMsgApplyParameters: one row per list index, then joystick X and Y.
+    GUI_PARAMETER* pInParameters;
+    // kTvxMsgPublishMeters: set to the plug-in's exchange table.
+    GUI_PARAMETER* pOutParameters;
+    // kTvxMsgApplyParameters and kTvxMsgHostInfo.
+    HOST_INFO* pHostInfo;
     void* pReserved1;
-    IMidiEventList* pMidiEventList; // message 5
+    // kTvxMsgMidiEventList.
+    IMidiEventList* pMidiEventList;
     void* pReserved2;
     void* pReserved3;
-    uint32_t uNumParameters; // control count + 2 for messages 0 and 1
-    bool bApplyDirect;       // message 0: bypass smoothing
+    // Control count + 2 for kTvxMsgApplyParameters and kTvxMsgPublishMeters.
+    uint32_t uNumParameters;
+    // kTvxMsgApplyParameters: bypass smoothing.
+    bool bApplyDirect;
 };
 
 struct VSTGUIRECT
@@ -161,45 +167,6 @@ struct audioProcessData
     uint32_t uReserved3;
     bool bAuxEnabled;
 };
-
-// ---------------------------------------------------------------------------------------------
-// Values crossing threads: bound variables and joystick axes are single aligned scalars, read and
-// written whole with relaxed ordering.
-
-template <class T>
-inline T tvxLoadRelaxed(const T* p) TVX_NONBLOCKING
-{
-    static_assert(std::is_trivially_copyable<T>::value && sizeof(T) <= 8, "scalar only");
-    T v;
-    __atomic_load(p, &v, __ATOMIC_RELAXED);
-    return v;
-}
-
-template <class T>
-inline void tvxStoreRelaxed(T* p, T v) TVX_NONBLOCKING
-{
-    static_assert(std::is_trivially_copyable<T>::value && sizeof(T) <= 8, "scalar only");
-    __atomic_store(p, &v, __ATOMIC_RELAXED);
-}
-
-// The one float-to-integer conversion: truncates toward zero and saturates to the range of I;
-// NaN gives 0. Round first (floor(v + 0.5)) where rounding is wanted.
-template <class I>
-inline I tvxSaturateToInt(double v) TVX_NONBLOCKING
-{
-    static_assert(std::is_integral<I>::value, "integer target");
-    if (v != v)
-        return 0;
-    // Bounds as doubles: the lowest is exact; the highest is rounded up to a power of two, so
-    // compare with >=.
-    constexpr double lo = static_cast<double>(std::numeric_limits<I>::lowest());
-    constexpr double hiExclusive = static_cast<double>(std::numeric_limits<I>::max() / 2 + 1) * 2.0;
-    if (v <= lo)
-        return std::numeric_limits<I>::lowest();
-    if (v >= hiExclusive)
-        return std::numeric_limits<I>::max();
-    return static_cast<I>(v);
-}
 
 // ---------------------------------------------------------------------------------------------
 // Shared helper functions

@@ -122,10 +122,11 @@ void CUICtrl::copyFrom(const CUICtrl& other)
     fDefaultFloatValue = other.fDefaultFloatValue;
     fDefaultDoubleValue = other.fDefaultDoubleValue;
     fDefaultUINTValue = other.fDefaultUINTValue;
-    fSmoothingTarget = other.fSmoothingTarget;
+    // The render thread writes these two while a copy may be taken: read them as it writes them.
+    fSmoothingTarget = tvxLoadRelaxed(&other.fSmoothingTarget);
     fSmoothingTimeMs = other.fSmoothingTimeMs;
     bSmoothing = other.bSmoothing;
-    fOwnValue = other.fOwnValue;
+    fOwnValue = tvxLoadRelaxed(&other.fOwnValue);
     bVJSDiamondCoords = other.bVJSDiamondCoords;
     pIntVariable = other.pIntVariable;
     pFloatVariable = other.pFloatVariable;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "midicodes.h"
 #include "nonblocking.h"
 
 // Control type codes (uCtrlType).
@@ -124,7 +125,7 @@ public:
     float fMeterReleaseMs = 500.0f;
 
     bool bMidiControl = false;
-    uint32_t uMidiControlStatus = 176;
+    uint32_t uMidiControlStatus = kMidiControlChange;
     uint32_t uMidiControlNumber = 3;
     uint32_t uMidiControlChannel = 0;
 

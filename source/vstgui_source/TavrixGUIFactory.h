@@ -1,7 +1,7 @@
 #pragma once
 
-// Factory hook for GUIs that a plug-in makes itself; the base showGUI hands messages 2 and 9 to
-// 12 on to it. Every hook is empty.
+// Factory hook for GUIs that a plug-in makes itself; the base showGUI hands kGUITimerPing and
+// kGUICreateGUI to kGUISyncGUI on to it. Every hook is empty.
 
 struct VSTGUI_VIEW_INFO;
 class CPlugIn;

@@ -13,8 +13,8 @@
 struct Buffers
 {
     static constexpr float kSentinel = 7.0f;
-    Buffers(int inputs, int outputs, int frames)
-        : frames(frames)
+    Buffers(int inputs, int outputs, int frameCount)
+        : frames(frameCount)
     {
         in.assign((size_t)inputs, std::vector<float>((size_t)frames));
         out.assign((size_t)outputs, std::vector<float>((size_t)frames, kSentinel));

@@ -1,6 +1,7 @@
 #include "ProbePlugIn.h"
 
-#include "Tavrix_Parameters.h"
+#include "control_record.h"
+#include "plugin_factory.h"
 
 ProbeConfig ProbePlugIn::sNextConfig = ProbeConfig::orvanelShape();
 ProbePlugIn* ProbePlugIn::sLast = nullptr;
@@ -58,18 +59,12 @@ ProbePlugIn::ProbePlugIn(const ProbeConfig& probeConfig)
     {
         if (index >= kMaxControls)
             break;
-        CUICtrl control;
-        control.uCtrlType = wanted.ctrlType;
-        control.uControlID = (uint32_t)index;
-        control.uDataType = wanted.dataType;
-        control.fDisplayMin = wanted.min;
-        control.fDisplayMax = wanted.max;
-        control.pName = wanted.name.c_str();
-        control.pUnits = wanted.units.c_str();
-        control.pEnumList = wanted.enumList.c_str();
+        CUICtrl control = makeControlRecord(
+            {wanted.ctrlType, static_cast<uint32_t>(index), wanted.name.c_str(), wanted.dataType,
+             wanted.min, wanted.max, wanted.units.c_str(), wanted.enumList.c_str()},
+            index);
         control.bLogTaper = wanted.logTaper;
         control.bVoltOctaveTaper = wanted.voltOctaveTaper;
-        control.nListIndex = index;
         switch (wanted.dataType)
         {
         case kDataInt:

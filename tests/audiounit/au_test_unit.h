@@ -139,9 +139,9 @@ public:
     {
         return AudioUnitSetParameter(unit, id, kAudioUnitScope_Global, 0, v, 0);
     }
-    OSStatus midi(UInt32 status, UInt32 d1, UInt32 d2, UInt32 offset)
+    OSStatus midi(UInt32 statusByte, UInt32 d1, UInt32 d2, UInt32 offset)
     {
-        return MusicDeviceMIDIEvent(unit, status, d1, d2, offset);
+        return MusicDeviceMIDIEvent(unit, statusByte, d1, d2, offset);
     }
     OSStatus parameterInfo(AudioUnitParameterID id, AudioUnitParameterInfo& info,
                            AudioUnitScope scope = kAudioUnitScope_Global)

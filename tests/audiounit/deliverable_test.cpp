@@ -247,8 +247,8 @@ TEST(DeliverableLibrary, ExportsOnlyTheTwoEntryPoints)
     EXPECT_NE(dlsym(handle, "Tavrix2AUFilterEntry"), nullptr);
     EXPECT_NE(dlsym(handle, "Tavrix2AUFilterFactory"), nullptr);
     // The base classes and the effect stay inside.
-    for (const char* hidden :
-         {"_ZN6AUBase8DoRenderERjRK14AudioTimeStampjjR15AudioBufferList", "_ZN8CNembrilC1Ev"})
+    for (const char* hidden : {"_ZN6AUBase8DoRenderERjRK14AudioTimeStampjjR15AudioBufferList",
+                               "_ZN8CNembrilC1Ev", "_Z19Tavrix_CreatePlugInv"})
         EXPECT_EQ(dlsym(handle, hidden), nullptr) << hidden;
     dlclose(handle);
 }

@@ -1,6 +1,8 @@
 #include "probe_effect.h"
 
 #include "ComponentBase.h"
+#include "control_record.h"
+#include "plugin_factory.h"
 
 #include <cmath>
 #include <new>
@@ -8,20 +10,6 @@
 namespace
 {
 ProbeEffect* g_pLast = nullptr;
-
-CUICtrl makeControl(uint32_t uType, uint32_t uID, const char* pName, float fMin, float fMax,
-                    uint32_t uDataType)
-{
-    CUICtrl c;
-    c.uCtrlType = uType;
-    c.uControlID = uID;
-    c.fDisplayMin = fMin;
-    c.fDisplayMax = fMax;
-    c.uDataType = uDataType;
-    c.pName = pName;
-    c.pUnits = "";
-    return c;
-}
 } // namespace
 
 ProbeConfig& ProbeEffect::config()
@@ -49,17 +37,16 @@ ProbeEffect::ProbeEffect()
     if (cfg.nThrowInConstructor == 5)
         throw "text";
 
-    CUICtrl gain = makeControl(kCtrlContinuous, 10, "Gain", 0.0f, 2.0f, kDataFloat);
-    gain.pUnits = "x";
+    CUICtrl gain = makeControlRecord({kCtrlContinuous, 10, "Gain", kDataFloat, 0.0f, 2.0f, "x"}, 0);
     gain.pFloatVariable = &m_fGain;
-    CUICtrl count = makeControl(kCtrlContinuous, 11, "Count", -5.0f, 5.0f, kDataInt);
+    CUICtrl count = makeControlRecord({kCtrlContinuous, 11, "Count", kDataInt, -5.0f, 5.0f}, 1);
     count.pIntVariable = &m_nCount;
-    CUICtrl mode = makeControl(kCtrlEnumerated, 12, "Mode", 0.0f, 2.0f, kDataUINT);
+    CUICtrl mode =
+        makeControlRecord({kCtrlEnumerated, 12, "Mode", kDataUINT, 0.0f, 2.0f, "", "A,B,C"}, 2);
     mode.pUINTVariable = &m_uMode;
-    mode.pEnumList = "A,B,C";
-    CUICtrl level = makeControl(kCtrlMeter, 50, "Level", 0.0f, 0.0f, kDataNone);
+    CUICtrl level = makeControlRecord({kCtrlMeter, 50, "Level", kDataNone, 0.0f, 0.0f}, 3);
     level.pMeterVariable = &m_fLevel;
-    CUICtrl peak = makeControl(kCtrlMeter, 4097, "Peak", 0.0f, 0.0f, kDataNone);
+    CUICtrl peak = makeControlRecord({kCtrlMeter, 4097, "Peak", kDataNone, 0.0f, 0.0f}, 4);
     peak.pMeterVariable = &m_fPeak;
     CUICtrl* all[] = {&gain, &count, &mode, &level, &peak};
     for (int n = 0; n < 12; ++n)
@@ -68,11 +55,8 @@ ProbeEffect::ProbeEffect()
         count.dPresetValues[n] = n - 3;
         mode.dPresetValues[n] = n % 3;
     }
-    for (int i = 0; i < 5; ++i)
-    {
-        all[i]->nListIndex = i;
-        m_UIControlList.append(*all[i]);
-    }
+    for (CUICtrl* pCtrl : all)
+        m_UIControlList.append(*pCtrl);
     createControlTables();
     for (int n = 0; n < 12; ++n)
     {
@@ -189,4 +173,10 @@ bool ProbeEffect::processAuxInputBus(audioProcessData* p)
     }
     ++auxCount;
     return true;
+}
+
+// The effect the binding under test creates.
+CPlugIn* Tavrix_CreatePlugIn()
+{
+    return new ProbeEffect;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "control_record.h"
 #include "plugin.h"
 
 class RecordingPlugIn : public CPlugIn
@@ -76,13 +77,7 @@ public:
 private:
     void addControl(uint32_t uID, uint32_t uType, uint32_t uDataType, float fMin, float fMax)
     {
-        CUICtrl c;
-        c.uControlID = uID;
-        c.uCtrlType = uType;
-        c.uDataType = uDataType;
-        c.fDisplayMin = fMin;
-        c.fDisplayMax = fMax;
-        c.nListIndex = m_UIControlList.count();
-        m_UIControlList.append(c);
+        m_UIControlList.append(
+            makeControlRecord({uType, uID, "", uDataType, fMin, fMax}, m_UIControlList.count()));
     }
 };

@@ -167,6 +167,13 @@ TEST_F(NembrilTest, ControlListMatchesTheEffectsSevenControls)
         EXPECT_FALSE(ctrl->bLogTaper);
         EXPECT_FALSE(ctrl->bVoltOctaveTaper);
         EXPECT_EQ(ctrl->dPresetValues[0], rows[i].defaultValue);
+        // The default sits in the field of the control's own data type; the others stay 0.
+        EXPECT_EQ(ctrl->fDefaultFloatValue,
+                  rows[i].dataType == kDataFloat ? rows[i].defaultValue : 0);
+        EXPECT_EQ(ctrl->fDefaultUINTValue,
+                  rows[i].dataType == kDataUINT ? rows[i].defaultValue : 0);
+        EXPECT_EQ(ctrl->fDefaultIntValue, 0.0f);
+        EXPECT_EQ(ctrl->fDefaultDoubleValue, 0.0f);
         for (int p = 1; p < 16; ++p)
             EXPECT_EQ(ctrl->dPresetValues[p], 0.0) << "preset " << p;
         EXPECT_EQ(ctrl->uLayoutWords[16], 2u);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -202,8 +203,8 @@ public:
         CCoord width;
     };
 
-    explicit RecordingContext(cairo_t* cr)
-        : CDrawContext(cr, CRect(0, 0, 700, 700))
+    explicit RecordingContext(cairo_t* context)
+        : CDrawContext(context, CRect(0, 0, 700, 700))
     {
     }
 
@@ -250,7 +251,9 @@ TEST(SwingViewShapes, BoxAndCirclesAsDrawn)
         auto* view = new CWaveFormView(c.rect);
         view->setCoordinates(0, 100, 0, 100, c.listenerX, c.listenerY, 0, 0, c.distance, 10);
         auto* context = new RecordingContext(cr);
+        view->setDirty(true);
         view->draw(context);
+        EXPECT_FALSE(view->isDirty()) << "drawing leaves the view clean";
 
         ASSERT_EQ(context->shapes.size(), 3u);
         const RecordingContext::Shape& box = context->shapes[0];
@@ -322,6 +325,16 @@ TEST_F(SwingViewTest, BackgroundBitmapReplacesTheWholeDrawing)
     bitmap->forget();
     view->setCoordinates(0, 100, 0, 100, 0, -200, 0, 0, 30, 0);
     host->update();
+    // Drawing the bitmap alone also leaves the view clean.
+    view->setDirty(true);
+    cairo_surface_t* scratchSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+    cairo_t* scratch = cairo_create(scratchSurface);
+    auto* context = new RecordingContext(scratch);
+    view->draw(context);
+    EXPECT_FALSE(view->isDirty());
+    context->forget();
+    cairo_destroy(scratch);
+    cairo_surface_destroy(scratchSurface);
     for (const auto& p :
          {std::make_pair(300, 350), std::make_pair(2, 300), std::make_pair(300, 100)})
     {
@@ -377,6 +390,17 @@ TEST(GUIViewAttributes, BitmapsNamedByARequest)
         EXPECT_EQ(tiled->getPartOffsets().bottom, 6.5);
         b->forget();
     }
+
+    // Each offset goes to its own side.
+    const double distinct[4] = {1, 2, 3, 4};
+    std::memcpy(info.dNinePartTiledOffsets, distinct, sizeof(distinct));
+    auto* tiled = dynamic_cast<CNinePartTiledBitmap*>(helper.loadBitmap(&info));
+    ASSERT_NE(tiled, nullptr);
+    EXPECT_EQ(tiled->getPartOffsets().left, 1);
+    EXPECT_EQ(tiled->getPartOffsets().top, 2);
+    EXPECT_EQ(tiled->getPartOffsets().right, 3);
+    EXPECT_EQ(tiled->getPartOffsets().bottom, 4);
+    tiled->forget();
 }
 
 // Names from a description may only name bundle resources.

@@ -101,8 +101,8 @@ TEST(TimerTest, ATimerMayStopOrReleaseItselfWhileFiring)
 class Recorder : public Animation::IAnimationTarget, public CBaseObject
 {
 public:
-    explicit Recorder(std::vector<std::string>* log)
-        : log(log)
+    explicit Recorder(std::vector<std::string>* pLog)
+        : log(pLog)
     {
     }
     ~Recorder() override { log->push_back("released"); }

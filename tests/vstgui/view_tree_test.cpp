@@ -13,12 +13,12 @@ namespace
 class ProbeView : public CView
 {
 public:
-    ProbeView(const CRect& r, std::vector<std::string>* log, std::string name,
-              CMouseEventResult answer = kMouseEventHandled)
+    ProbeView(const CRect& r, std::vector<std::string>* pLog, std::string viewName,
+              CMouseEventResult result = kMouseEventHandled)
         : CView(r),
-          log(log),
-          name(std::move(name)),
-          answer(answer)
+          log(pLog),
+          name(std::move(viewName)),
+          answer(result)
     {
     }
     ~ProbeView() override
@@ -459,10 +459,10 @@ TEST(ViewAttributeTest, StoresCopiesAndReplaces)
 class Hook : public IKeyboardHook
 {
 public:
-    Hook(std::vector<std::string>* log, std::string name, int32 answer)
-        : log(log),
-          name(std::move(name)),
-          answer(answer)
+    Hook(std::vector<std::string>* pLog, std::string hookName, int32 result)
+        : log(pLog),
+          name(std::move(hookName)),
+          answer(result)
     {
     }
     int32 onKeyDown(const VstKeyCode& code, CFrame*) override

@@ -43,11 +43,11 @@ extern "C"
 struct __CFArray : tvxcf::CFObject
 {
     static constexpr CFTypeID kTypeID = tvxcf::kArrayType;
-    __CFArray(const CFArrayCallBacks* cb, bool isMutable, CFIndex capacity)
+    __CFArray(const CFArrayCallBacks* cb, bool bMutable, CFIndex maxCount)
         : CFObject(kTypeID),
           callbacks(cb ? *cb : CFArrayCallBacks{}),
-          isMutable(isMutable),
-          capacity(capacity)
+          isMutable(bMutable),
+          capacity(maxCount)
     {
     }
     ~__CFArray() override
@@ -229,11 +229,11 @@ struct __CFDictionary : tvxcf::CFObject
 {
     static constexpr CFTypeID kTypeID = tvxcf::kDictionaryType;
     __CFDictionary(const CFDictionaryKeyCallBacks* k, const CFDictionaryValueCallBacks* v,
-                   CFIndex capacity)
+                   CFIndex maxCount)
         : CFObject(kTypeID),
           keys(k ? *k : CFDictionaryKeyCallBacks{}),
           vals(v ? *v : CFDictionaryValueCallBacks{}),
-          capacity(capacity)
+          capacity(maxCount)
     {
     }
     ~__CFDictionary() override
@@ -373,9 +373,9 @@ extern "C"
 struct __CFNumber : tvxcf::CFObject
 {
     static constexpr CFTypeID kTypeID = tvxcf::kNumberType;
-    explicit __CFNumber(bool isFloat)
+    explicit __CFNumber(bool bFloat)
         : CFObject(kTypeID),
-          isFloat(isFloat)
+          isFloat(bFloat)
     {
     }
     bool equals(const CFObject& other) const override
@@ -564,10 +564,10 @@ extern "C"
 struct __CFData : tvxcf::CFObject
 {
     static constexpr CFTypeID kTypeID = tvxcf::kDataType;
-    __CFData(bool isMutable, CFIndex capacity)
+    __CFData(bool bMutable, CFIndex maxLength)
         : CFObject(kTypeID),
-          isMutable(isMutable),
-          capacity(capacity)
+          isMutable(bMutable),
+          capacity(maxLength)
     {
     }
     bool equals(const CFObject& other) const override

@@ -17,8 +17,8 @@ class CDrawContext;
 class CResourceDescription
 {
 public:
-    CResourceDescription(UTF8StringPtr name)
-        : name(name ? name : "")
+    CResourceDescription(UTF8StringPtr inName)
+        : name(inName ? inName : "")
     {
     }
     UTF8StringPtr getName() const { return name.c_str(); }

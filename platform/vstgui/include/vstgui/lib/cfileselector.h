@@ -34,9 +34,9 @@ public:
     CFrame* getFrame() const { return frame; }
 
 protected:
-    CNewFileSelector(CFrame* parent, Style style)
+    CNewFileSelector(CFrame* parent, Style inStyle)
         : frame(parent),
-          style(style)
+          style(inStyle)
     {
     }
 

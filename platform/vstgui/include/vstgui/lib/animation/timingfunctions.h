@@ -18,8 +18,8 @@ public:
 class TimingFunctionBase : public ITimingFunction
 {
 public:
-    explicit TimingFunctionBase(uint32 length)
-        : length(length)
+    explicit TimingFunctionBase(uint32 inLength)
+        : length(inLength)
     {
     }
     uint32 getLength() const { return length; }
@@ -33,8 +33,8 @@ protected:
 class LinearTimingFunction : public TimingFunctionBase
 {
 public:
-    explicit LinearTimingFunction(uint32 length)
-        : TimingFunctionBase(length)
+    explicit LinearTimingFunction(uint32 inLength)
+        : TimingFunctionBase(inLength)
     {
     }
     float getPosition(uint32 milliseconds) override;

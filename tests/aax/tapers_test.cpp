@@ -39,31 +39,61 @@ TEST(AaxLogTaper, RoundTripsAcrossTheRange)
         EXPECT_NEAR(n, log.RealToNormalized(log.NormalizedToReal(n)), 1e-4) << n;
 }
 
-// The curves to the bit: the log taper takes log10 of the single-precision value and pow for the
-// way back; the volt/octave taper goes back through the shared fastlog2.
-TEST(AaxTapers, FormulasUseTheStatedFunctionsAndPrecision)
+// The curves to the bit, against values worked out apart from the delegates (from the stated
+// formulas, with fastlog2 and fastpow2 taken bit by bit in single precision): the log taper takes
+// log10 of the single-precision value and pow for the way back; the volt/octave taper goes
+// through the shared fastlog2 and fastpow2. Real values are rounded to thousandths.
+TEST(AaxTapers, ValuesMatchAnIndependentTable)
 {
     const AAX_CTvxLogTaperDelegate<float, 1000> log(0.0f, 150.0f);
     const AAX_CVoltOctaveTaperDelegate<float, 1000> vo(20.0f, 20480.0f);
-    for (double n : {0.003, 0.1, 0.3, 0.7, 0.999})
+    const struct
     {
-        SCOPED_TRACE(n);
-        EXPECT_EQ(1.0 + 0.4166666666666667 * (double)log10f((float)n),
-                  log.calcLogPluginValue((float)n));
-        EXPECT_EQ(std::pow(10.0, (n - 1.0) / 0.4166666666666667), log.calcLogParameter(n));
-        const float v = (float)(20.0 + n * 20460.0);
-        EXPECT_EQ((double)(fastlog2(v / 20.0f) / fastlog2(20480.0f / 20.0f)),
-                  vo.RealToNormalized(v));
+        double normalized;
+        float logReal, voltOctaveReal;
+    } toReal[] = {
+        {0.0, 0.0f, 20.0f},         {0.01, 25.0f, 21.434f},   {0.1, 87.5f, 40.000999f},
+        {0.25, 112.371f, 113.137f}, {0.5, 131.186f, 640.01f}, {0.75, 142.191f, 3620.391f},
+        {0.9, 147.14f, 10240.156f}, {1.0, 150.0f, 20480.0f},
+    };
+    for (const auto& row : toReal)
+    {
+        SCOPED_TRACE(row.normalized);
+        EXPECT_EQ(row.logReal, log.NormalizedToReal(row.normalized));
+        EXPECT_EQ(row.voltOctaveReal, vo.NormalizedToReal(row.normalized));
     }
+
+    // Before rounding: log10 in single precision, the rest in double.
+    const struct
+    {
+        float position;
+        double value;
+    } logCurve[] = {{0.003f, -0.05119943618774414}, {0.3f, 0.7821338723103205}};
+    for (const auto& row : logCurve)
+        EXPECT_EQ(row.value, log.calcLogPluginValue(row.position)) << row.position;
+
+    const struct
+    {
+        float real;
+        double logNormalized;
+    } logToNormalized[] = {
+        {15.0f, 0.006918309709189363}, {75.0f, 0.06309573444801933}, {140.0f, 0.6918309709189365}};
+    for (const auto& row : logToNormalized)
+        EXPECT_EQ(row.logNormalized, log.RealToNormalized(row.real)) << row.real;
+
+    const struct
+    {
+        float real;
+        double voltOctaveNormalized;
+    } voltOctaveToNormalized[] = {
+        {40.0f, 0.09999977797269821}, {440.0f, 0.44594311714172363}, {5000.0f, 0.7965717315673828}};
+    for (const auto& row : voltOctaveToNormalized)
+        EXPECT_EQ(row.voltOctaveNormalized, vo.RealToNormalized(row.real)) << row.real;
 }
 
 TEST(AaxVoltOctaveTaper, RoundTripsAndEndpoints)
 {
     const AAX_CVoltOctaveTaperDelegate<float, 1000> vo(20.0f, 20480.0f);
-    EXPECT_NEAR(20.0f, vo.NormalizedToReal(0.0), 0.01f);
-    EXPECT_NEAR(20480.0f, vo.NormalizedToReal(1.0), 20480.0f * 1e-3f);
-    // Ten octaves: each tenth of the range is one octave.
-    EXPECT_NEAR(640.0f, vo.NormalizedToReal(0.5), 640.0f * 2e-3f);
     for (float v : {20.0f, 55.0f, 440.0f, 5000.0f, 20480.0f})
         EXPECT_NEAR(v, vo.NormalizedToReal(vo.RealToNormalized(v)), v * 2e-3f) << v;
     EXPECT_EQ(vo.fastlog2(3.0f), fastlog2(3.0f));

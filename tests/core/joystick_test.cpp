@@ -282,6 +282,63 @@ TEST(JoystickProgram, EndModes)
     }
 }
 
+// Each segment takes the time of the step it leaves: going forward the step before the target
+// (the last step's for the way back to 0), going backward the target's own.
+TEST(JoystickProgram, UnequalStepTimesPickTheStepLeft)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t mode;
+        std::vector<int> targets;
+        std::vector<int> ticks;
+    };
+    const Case cases[] = {
+        {"loop", kJSModeLoop, {1, 2, 3, 0, 1, 2}, {11, 21, 31, 41, 11}},
+        {"back and forth",
+         kJSModeBackAndForth,
+         {1, 2, 3, 2, 1, 0, 1, 2},
+         {11, 21, 31, 31, 21, 11, 11}},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        std::vector<float> prog = makeProgram({10, 20, 30, 40});
+        CJoystickProgram jp(prog.data(), k.mode);
+        jp.setSampleRate(1000);
+        jp.startProgram();
+        int total = 0;
+        for (int t : k.ticks)
+            total += t;
+        std::vector<int> ticks;
+        EXPECT_EQ(playTargets(jp, total, &ticks), k.targets);
+        EXPECT_EQ(ticks, k.ticks);
+    }
+}
+
+// Play once stops as the segment towards the last step is loaded: that segment is not played, and
+// the mix stays where the segment before it ended (its last tick, one past its length).
+TEST(JoystickProgram, PlayOnceStopsBeforeTheFinalSegment)
+{
+    std::vector<float> prog = makeProgram({10, 10, 10, 10});
+    CJoystickProgram jp(prog.data(), kJSModeOnce);
+    jp.setSampleRate(1000);
+    jp.startProgram();
+    int ticks = 0;
+    while (jp.m_bRunning && ticks < 1000)
+    {
+        jp.incTimer();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 22);
+    EXPECT_EQ(jp.m_nStep, 3);
+    EXPECT_EQ(jp.m_fEndMix[0], 0.3f); // loaded, not played
+    EXPECT_EQ(jp.m_fCurrentMix[0], (0.2f - 0.1f) / 10.0f * 11.0f + 0.1f);
+    for (int t = 0; t < 50; ++t)
+        jp.incTimer();
+    EXPECT_EQ(jp.m_fCurrentMix[0], (0.2f - 0.1f) / 10.0f * 11.0f + 0.1f);
+}
+
 TEST(JoystickProgram, SegmentShorterThanATickJumpsToItsEnd)
 {
     std::vector<float> prog = makeProgram({0.5f, 0.5f, 0.5f});

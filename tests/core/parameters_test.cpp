@@ -289,6 +289,33 @@ TEST(Smoothing, SmoothedControlsGoToTheirTarget)
     EXPECT_EQ(p.m_nChangeCount, announced);
 }
 
+// A double control steps in double: the float steps would round every product and sum to float.
+TEST(Smoothing, DoubleControlStepsInDouble)
+{
+    RecordingPlugIn p;
+    CUICtrl& d = p.ctrl(RecordingPlugIn::kDouble);
+    d.bSmoothing = true;
+    p.m_dDouble = 10.0;
+    p.m_nSampleRateHz = 48000;
+    ASSERT_TRUE(p.prepareForPlay());
+    p.setParameterValue(RecordingPlugIn::kDouble, 90.0f);
+
+    const double dA = d.smoother.dA;
+    const double dB = d.smoother.dB;
+    const float fA = d.smoother.fA;
+    const float fB = d.smoother.fB;
+    double dExpected = 10.0;
+    float fFloatSteps = 10.0f;
+    for (int step = 0; step < 8; ++step)
+    {
+        dExpected = 90.0 * dB + dExpected * dA;
+        fFloatSteps = 90.0f * fB + fFloatSteps * fA;
+        p.smoothParameterValues();
+        EXPECT_EQ(p.m_dDouble, dExpected) << "step " << step;
+    }
+    EXPECT_NE(dExpected, static_cast<double>(fFloatSteps)); // the case tells the two apart
+}
+
 TEST(Smoothing, PrepareForPlayStartsAtTheCurrentValue)
 {
     RecordingPlugIn p;

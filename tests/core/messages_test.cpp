@@ -66,6 +66,28 @@ TEST_F(MessageTest, ApplyTakesOnlyMarkedRows)
     EXPECT_EQ(p.m_HostInfo.uSamplePosition, 4096u);
 }
 
+// Smoothed float and double rows follow the message's bApplyDirect: written at once, or made the
+// smoothing target with the variable left for the smoother.
+TEST_F(MessageTest, ApplyPassesApplyDirectForSmoothedRows)
+{
+    for (bool bDirect : {true, false})
+    {
+        SCOPED_TRACE(bDirect ? "direct" : "smoothed");
+        RecordingPlugIn q;
+        q.ctrl(RecordingPlugIn::kFloat).bSmoothing = true;
+        q.ctrl(RecordingPlugIn::kDouble).bSmoothing = true;
+        ASSERT_TRUE(q.prepareForPlay());
+        rows[RecordingPlugIn::kFloat] = {1, 11, 0.25f, 0.0f, true, false, 0};
+        rows[RecordingPlugIn::kDouble] = {2, 12, 0.75f, 0.0f, true, false, 0};
+        info.bApplyDirect = bDirect;
+        q.processTavrixMessage(kTvxMsgApplyParameters, info);
+        EXPECT_EQ(q.m_fFloat, bDirect ? 25.0f : 0.0f);
+        EXPECT_EQ(q.m_dDouble, bDirect ? 75.0 : 0.0);
+        EXPECT_EQ(q.ctrl(RecordingPlugIn::kFloat).fSmoothingTarget, bDirect ? 0.0f : 25.0f);
+        EXPECT_EQ(q.ctrl(RecordingPlugIn::kDouble).fSmoothingTarget, bDirect ? 0.0f : 75.0f);
+    }
+}
+
 TEST_F(MessageTest, ApplyMovesTheJoystick)
 {
     joystickRow(0) = {0, 0, 0.0f, -1.0f, true, true, 0};

@@ -213,6 +213,24 @@ TEST_F(AaxParameters, CustomDataForTheGuiObject)
     }
 }
 
+// Without the framework's GUI the meters get no parameter, but the GUI object still finds them.
+TEST_F(AaxParameters, MetersTakeTheirMeterMapSlotsWithoutACustomGui)
+{
+    ProbeConfig config = ProbeConfig::orvanelShape();
+    config.customGUI = false;
+    aaxhost::Instance& instance = make(kStereo, config);
+    EXPECT_EQ((std::vector<std::string>{"MasterBypassID", "1", "2", "3", "4", "5"}),
+              instance.parameterIDs());
+    unsigned char block[16] = {};
+    uint32_t written = 0;
+    ASSERT_EQ(AAX_SUCCESS, instance.dataModel()->GetCustomData(0, sizeof(block), block, &written));
+    GUI_CUSTOM_DATA data;
+    std::memcpy(&data, block, sizeof(data));
+    EXPECT_EQ(5, data.meterMap[0]);
+    EXPECT_EQ(6, data.meterMap[1]);
+    EXPECT_EQ(-1, data.meterMap[2]);
+}
+
 TEST_F(AaxParameters, PrivateDataSizes)
 {
     aaxhost::Instance& instance = make(kStereo);
