@@ -4,8 +4,8 @@
 
 using namespace VSTGUI;
 
-CTVXSwitchView::CTVXSwitchView(const CRect& size)
-    : CViewContainer(size)
+CTVXSwitchView::CTVXSwitchView(const CRect& rect)
+    : CViewContainer(rect)
 {
 }
 

@@ -12,7 +12,7 @@
 class CTVXSwitchView : public VSTGUI::CViewContainer
 {
 public:
-    explicit CTVXSwitchView(const VSTGUI::CRect& size);
+    explicit CTVXSwitchView(const VSTGUI::CRect& rect);
     // Removes and releases every page.
     ~CTVXSwitchView() override;
 
