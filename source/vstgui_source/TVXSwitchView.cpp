@@ -93,6 +93,7 @@ ViewVisibilityAnimation::~ViewVisibilityAnimation() = default;
 
 void ViewVisibilityAnimation::animationStart(CView*, IdStringPtr)
 {
+    m_bStarted = true;
     if (m_pViewToShow)
         m_pViewToShow->setVisible(true);
     if (m_style == kFadeInOut)
@@ -148,7 +149,12 @@ void ViewVisibilityAnimation::animationTick(CView*, IdStringPtr, float fPos)
 void ViewVisibilityAnimation::animationFinished(CView* pView, IdStringPtr name, bool bWasCanceled)
 {
     if (bWasCanceled)
+    {
+        // Ended before its first tick: the new view was never shown.
+        if (!m_bStarted)
+            animationStart(pView, name);
         animationTick(pView, name, 1.0f);
+    }
     if (m_pViewToShow)
         m_pViewToShow->invalid();
     if (m_pViewToHide)

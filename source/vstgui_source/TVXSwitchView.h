@@ -77,4 +77,5 @@ private:
     AnimationStyle m_style;
     float m_fTargetAlpha = 1.0f;
     float m_fStartAlpha = 1.0f; // old view's alpha when a cross-fade starts
+    bool m_bStarted = false;
 };
