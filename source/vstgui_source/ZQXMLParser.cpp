@@ -139,13 +139,22 @@ int countViews(const char* pClassName, pugi::xml_node node, int nDepth)
 // ---------------------------------------------------------------------------------------------
 // Loading and saving
 
+// The parser keeps what it read before an error; a half document is never answered from.
+bool CZQXMLParser::keepOnlyIfParsed(const pugi::xml_parse_result& result)
+{
+    if (result)
+        return true;
+    m_document.reset();
+    return false;
+}
+
 bool CZQXMLParser::loadXMLFile(const char* pPath)
 {
     m_document.reset();
     struct stat info;
     if (!pPath || stat(pPath, &info) != 0 || !S_ISREG(info.st_mode))
         return false;
-    return static_cast<bool>(m_document.load_file(pPath, kParseOptions, pugi::encoding_auto));
+    return keepOnlyIfParsed(m_document.load_file(pPath, kParseOptions, pugi::encoding_auto));
 }
 
 bool CZQXMLParser::loadXMLResource(const void* pData, size_t nSize)
@@ -153,7 +162,7 @@ bool CZQXMLParser::loadXMLResource(const void* pData, size_t nSize)
     m_document.reset();
     if (!pData)
         return false;
-    return static_cast<bool>(
+    return keepOnlyIfParsed(
         m_document.load_buffer(pData, nSize, kParseOptions, pugi::encoding_auto));
 }
 

@@ -46,14 +46,14 @@ public:
     CZQXMLParser(const CZQXMLParser&) = delete;
     CZQXMLParser& operator=(const CZQXMLParser&) = delete;
 
-    // ---- Loading and saving. A load replaces the whole document, even when it fails; every
-    // node and text from the earlier document becomes invalid.
+    // ---- Loading and saving. A load replaces the whole document; after a failed one the
+    // document is empty. Every node and text from the earlier document becomes invalid.
 
     // Only a regular file is read (a FIFO or a device would block or never end).
     bool loadXMLFile(const char* pPath);
     // The document keeps its own copy of the data.
     bool loadXMLResource(const void* pData, size_t nSize);
-    // Indented with one tab per level.
+    // Indented with one tab per level (so the file grows with the square of the nesting depth).
     bool saveXMLFile(const char* pPath) const;
 
     // ---- Lookups by name in the resource sections.
@@ -170,5 +170,7 @@ public:
     void clearBaseTags();
 
 private:
+    bool keepOnlyIfParsed(const pugi::xml_parse_result& result);
+
     pugi::xml_document m_document;
 };
