@@ -372,3 +372,51 @@ TEST_F(SwitchViewTest, RemovingOrClosingDuringAFadeLeavesNoAnimationBehind)
         TearDown();
     }
 }
+
+// The slide styles move the new view in over the old one's rectangle; the old view stays put.
+TEST(ViewVisibilityAnimationSlides, TheNewViewSlidesInFromItsSideOverTheOldOne)
+{
+    using Style = ViewVisibilityAnimation::AnimationStyle;
+    struct Row
+    {
+        Style style;
+        float pos;
+        CCoord left, top; // of the new view, whose own rect starts at (3, 4)
+    };
+    // Old view: 40 x 30 at (10, 10); new view: 20 x 10.
+    const Row rows[] = {
+        {ViewVisibilityAnimation::kPushInFromLeft, 0.f, -10, 4},
+        {ViewVisibilityAnimation::kPushInFromLeft, 0.5f, 0, 4},
+        {ViewVisibilityAnimation::kPushInFromLeft, 1.f, 10, 4},
+        {ViewVisibilityAnimation::kPushInFromRight, 0.f, 50, 4},
+        {ViewVisibilityAnimation::kPushInFromRight, 0.5f, 40, 4},
+        {ViewVisibilityAnimation::kPushInFromRight, 1.f, 30, 4},
+        {ViewVisibilityAnimation::kPushInFromTop, 0.f, 3, 0},
+        {ViewVisibilityAnimation::kPushInFromTop, 0.5f, 3, 5},
+        {ViewVisibilityAnimation::kPushInFromTop, 1.f, 3, 10},
+        {ViewVisibilityAnimation::kPushInFromBottom, 0.f, 3, 40},
+        {ViewVisibilityAnimation::kPushInFromBottom, 0.5f, 3, 35},
+        {ViewVisibilityAnimation::kPushInFromBottom, 1.f, 3, 30},
+        {static_cast<Style>(7), 0.5f, 3, 4}, // no such style: nothing moves
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE("style " + std::to_string(row.style) + " at " + std::to_string(row.pos));
+        auto* oldView = new CView(CRect(10, 10, 50, 40));
+        auto* newView = new CView(CRect(3, 4, 23, 14));
+        auto* animation = new ViewVisibilityAnimation(oldView, newView, row.style);
+        EXPECT_EQ(newView->getAlphaValue(), 0.f);
+        animation->animationStart(nullptr, "slide");
+        EXPECT_EQ(newView->getAlphaValue(), 1.f); // slides do not fade
+        animation->animationTick(nullptr, "slide", row.pos);
+        const CRect expected(row.left, row.top, row.left + 20, row.top + 10);
+        EXPECT_EQ(newView->getViewSize(), expected);
+        EXPECT_EQ(newView->getMouseableArea(), expected);
+        EXPECT_EQ(oldView->getViewSize(), CRect(10, 10, 50, 40));
+        animation->animationFinished(nullptr, "slide", false);
+        EXPECT_FALSE(oldView->isVisible());
+        animation->forget();
+        oldView->forget();
+        newView->forget();
+    }
+}
