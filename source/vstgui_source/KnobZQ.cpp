@@ -38,7 +38,8 @@ bool isDefaultClick(const CButtonState& buttons, bool aax)
 void applyDefaultValue(CControl& control)
 {
     const float defaultValue = control.getDefaultValue();
-    if (defaultValue == control.getValue())
+    // A default that is not finite is never handed on as a value.
+    if (defaultValue == control.getValue() || !std::isfinite(defaultValue))
         return;
     control.beginEdit();
     control.setValue(defaultValue);
@@ -58,9 +59,9 @@ float tvxSnapToSwitchStep(float value, float switchMax)
 }
 
 CKnobZQ::CKnobZQ(const CRect& rect, IControlListener* pListener, int32 iTag, int32 iSubPixmaps,
-                 CCoord dHeightOfOneImage, CBitmap* pBackground, const CPoint& backOffset,
+                 CCoord dHeightOfOneImage, CBitmap* pBitmap, const CPoint& ptOffset,
                  bool bSwitchKnob)
-    : CAnimKnob(rect, pListener, iTag, iSubPixmaps, dHeightOfOneImage, pBackground, backOffset),
+    : CAnimKnob(rect, pListener, iTag, iSubPixmaps, dHeightOfOneImage, pBitmap, ptOffset),
       m_bSwitchKnob(bSwitchKnob)
 {
 }
@@ -119,9 +120,9 @@ CMouseEventResult CKnobZQ::onMouseDown(CPoint& where, const CButtonState& button
         CPoint local = where;
         local.offset(-getViewSize().left, -getViewSize().top);
         // A knob whose geometry gives no angle keeps its start value.
-        const float startValue = valueFromPoint(local);
-        if (std::isfinite(startValue))
-            m_fStartValue = startValue;
+        const float angleValue = valueFromPoint(local);
+        if (std::isfinite(angleValue))
+            m_fStartValue = angleValue;
         m_ptLast = where;
     }
     return kMouseEventHandled;

@@ -14,7 +14,8 @@ VSTGUI::int32 zoomModifier(bool aax);
 VSTGUI::int32 defaultValueModifier(bool aax);
 // The left button with exactly the default-value modifier held.
 bool isDefaultClick(const VSTGUI::CButtonState& buttons, bool aax);
-// Sets the control to its default value when that differs, inside an edit of its own.
+// Sets the control to its default value when that differs and is finite, inside an edit of
+// its own.
 void applyDefaultValue(VSTGUI::CControl& control);
 } // namespace TvxControlKeys
 

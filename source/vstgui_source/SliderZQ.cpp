@@ -16,9 +16,8 @@ constexpr float kDefaultSliderZoomFactor = 10.0f; // VSTGUI's, kept for a factor
 template <class SliderBase>
 CSliderZQ<SliderBase>::CSliderZQ(const CRect& rect, IControlListener* pListener, int32 iTag,
                                  int32 iMinPos, int32 iMaxPos, CBitmap* pHandleBitmap,
-                                 CBitmap* pBackground, const CPoint& backOffset, int32 iStyle)
-    : SliderBase(rect, pListener, iTag, iMinPos, iMaxPos, pHandleBitmap, pBackground, backOffset,
-                 iStyle)
+                                 CBitmap* pBitmap, const CPoint& ptOffset, int32 iStyle)
+    : SliderBase(rect, pListener, iTag, iMinPos, iMaxPos, pHandleBitmap, pBitmap, ptOffset, iStyle)
 {
 }
 
@@ -39,17 +38,18 @@ CMouseEventResult CSliderZQ<SliderBase>::onMouseDown(CPoint& where, const CButto
 {
     if (!(buttons() & kLButton))
         return kMouseEventNotHandled;
-    const CSlider::Mode mode = this->getMode();
+    const CSlider::Mode sliderMode = this->getMode();
     CRect handleRect;
-    m_dDelta = this->calculateDelta(where, mode != CSlider::kFreeClickMode ? &handleRect : nullptr);
+    m_dDelta =
+        this->calculateDelta(where, sliderMode != CSlider::kFreeClickMode ? &handleRect : nullptr);
     const bool onHandle = handleRect.pointInside(where);
-    if (mode == CSlider::kTouchMode && !onHandle)
+    if (sliderMode == CSlider::kTouchMode && !onHandle)
         return kMouseEventNotHandled;
 
     m_fZoomStartValue = this->getMin() - 1.0f; // not set
     m_ButtonState = buttons;
     // In relative touch mode only a press on the handle may set the default.
-    if (mode != CSlider::kRelativeTouchMode || onHandle)
+    if (sliderMode != CSlider::kRelativeTouchMode || onHandle)
     {
         if (checkDefaultValue(buttons))
             return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
@@ -131,15 +131,15 @@ bool CSliderZQ<SliderBase>::checkDefaultValue(CButtonState buttons)
 template <class SliderBase>
 void CSliderZQ<SliderBase>::drawValueBar(CDrawContext* context)
 {
-    const int32 style = this->drawStyle;
+    const int32 flags = this->drawStyle;
     const bool horizontal = this->isHorizontal();
     CRect r = this->getViewSize();
-    if (style & CSlider::kDrawFrame)
+    if (flags & CSlider::kDrawFrame)
         r.inset(1, 1);
     float v = normalizedValue();
-    if (style & CSlider::kDrawValueFromCenter)
+    if (flags & CSlider::kDrawValueFromCenter)
     {
-        if (style & CSlider::kDrawInverted)
+        if (flags & CSlider::kDrawInverted)
             v = 1.0f - v;
         if (horizontal)
         {
@@ -157,14 +157,14 @@ void CSliderZQ<SliderBase>::drawValueBar(CDrawContext* context)
     }
     else if (horizontal)
     {
-        if (style & CSlider::kDrawInverted)
+        if (flags & CSlider::kDrawInverted)
             r.left = r.right - r.getWidth() * v;
         else
             r.right = r.left + r.getWidth() * v;
     }
     else
     {
-        if (style & CSlider::kDrawInverted)
+        if (flags & CSlider::kDrawInverted)
             r.bottom = r.top + r.getHeight() * v;
         else
             r.top = r.bottom - r.getHeight() * v;
@@ -221,15 +221,15 @@ void CSliderZQ<SliderBase>::draw(CDrawContext* context)
         r.offset(viewSize.left, viewSize.top);
         background->draw(context, r, this->offset, 1.0f);
     }
-    const int32 style = this->drawStyle;
-    if (style != 0)
+    const int32 flags = this->drawStyle;
+    if (flags != 0)
     {
         context->saveGlobalState();
         context->setDrawMode(kAliasing);
         context->setLineWidth(1);
         context->setLineStyle(kLineSolid);
-        const bool frame = (style & CSlider::kDrawFrame) != 0;
-        const bool back = (style & CSlider::kDrawBack) != 0;
+        const bool frame = (flags & CSlider::kDrawFrame) != 0;
+        const bool back = (flags & CSlider::kDrawBack) != 0;
         if (frame || back)
         {
             context->setFrameColor(this->frameColor);
@@ -239,7 +239,7 @@ void CSliderZQ<SliderBase>::draw(CDrawContext* context)
                                                       : kDrawFilled);
         }
         context->setDrawMode(kAntiAliasing);
-        if (style & CSlider::kDrawValue)
+        if (flags & CSlider::kDrawValue)
             drawValueBar(context);
         context->restoreGlobalState();
     }

@@ -14,7 +14,7 @@ class CSliderZQ : public SliderBase
 public:
     CSliderZQ(const VSTGUI::CRect& rect, VSTGUI::IControlListener* pListener, VSTGUI::int32 iTag,
               VSTGUI::int32 iMinPos, VSTGUI::int32 iMaxPos, VSTGUI::CBitmap* pHandleBitmap,
-              VSTGUI::CBitmap* pBackground, const VSTGUI::CPoint& backOffset, VSTGUI::int32 iStyle);
+              VSTGUI::CBitmap* pBitmap, const VSTGUI::CPoint& ptOffset, VSTGUI::int32 iStyle);
     CSliderZQ(const CSliderZQ& other) = default;
     ~CSliderZQ() override;
 
