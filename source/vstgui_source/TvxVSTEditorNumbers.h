@@ -5,7 +5,7 @@
 // but saturate to the int range instead of overflowing. A number attribute whose text is empty or
 // reads as NaN or infinity counts as absent.
 
-#include <cerrno>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -42,6 +42,16 @@ inline bool parseFiniteNumber(const char* pText, double& dValue)
     if (!std::isfinite(v))
         return false;
     dValue = v;
+    return true;
+}
+
+// The same for a value kept as float: a number beyond the float range counts as absent too.
+inline bool parseFiniteFloat(const char* pText, float& fValue)
+{
+    double v = 0.0;
+    if (!parseFiniteNumber(pText, v) || std::fabs(v) > static_cast<double>(FLT_MAX))
+        return false;
+    fValue = static_cast<float>(v);
     return true;
 }
 

@@ -407,13 +407,13 @@ CView* CTvxVSTEditor::createTextEdit(pugi::xml_node node, bool bAddToList)
     {
         CTextEdit* pEdit = new CTextEdit(getRectFromNode(node), this, nTag, nullptr, nullptr, 0);
         parseTextLabel(pEdit, node);
-        double v = 0.0;
-        if (tvxtext::parseFiniteNumber(m_XMLParser.getAttribute(node, "min-value"), v))
-            pEdit->setMin(static_cast<float>(v));
-        if (tvxtext::parseFiniteNumber(m_XMLParser.getAttribute(node, "max-value"), v))
-            pEdit->setMax(static_cast<float>(v));
-        if (tvxtext::parseFiniteNumber(m_XMLParser.getAttribute(node, "default-value"), v))
-            pEdit->setDefaultValue(static_cast<float>(v));
+        float f = 0.0f;
+        if (tvxtext::parseFiniteFloat(m_XMLParser.getAttribute(node, "min-value"), f))
+            pEdit->setMin(f);
+        if (tvxtext::parseFiniteFloat(m_XMLParser.getAttribute(node, "max-value"), f))
+            pEdit->setMax(f);
+        if (tvxtext::parseFiniteFloat(m_XMLParser.getAttribute(node, "default-value"), f))
+            pEdit->setDefaultValue(f);
         const char* pTooltip = m_XMLParser.getAttribute(node, "tooltip");
         if (!tvxtext::isEmpty(pTooltip))
             pEdit->setAttribute(kCViewTooltipAttribute,
@@ -440,6 +440,7 @@ void CTvxVSTEditor::parseTextLabel(CTextLabel* pLabel, pugi::xml_node node)
         return;
     auto attribute = [&](const char* pName) { return m_XMLParser.getAttribute(node, pName); };
     double v = 0.0;
+    float f = 0.0f;
 
     const char* pTitle = attribute("title");
     if (!tvxtext::isEmpty(pTitle))
@@ -495,12 +496,12 @@ void CTvxVSTEditor::parseTextLabel(CTextLabel* pLabel, pugi::xml_node node)
     const char* pOffset = attribute("background-offset");
     if (!tvxtext::isEmpty(pOffset))
         pLabel->setBackOffset(getCPointFromString(pOffset));
-    if (tvxtext::parseFiniteNumber(attribute("min-value"), v))
-        pLabel->setMin(static_cast<float>(v));
-    if (tvxtext::parseFiniteNumber(attribute("max-value"), v))
-        pLabel->setMax(static_cast<float>(v));
-    if (tvxtext::parseFiniteNumber(attribute("wheel-inc-value"), v))
-        pLabel->setWheelInc(static_cast<float>(v));
+    if (tvxtext::parseFiniteFloat(attribute("min-value"), f))
+        pLabel->setMin(f);
+    if (tvxtext::parseFiniteFloat(attribute("max-value"), f))
+        pLabel->setMax(f);
+    if (tvxtext::parseFiniteFloat(attribute("wheel-inc-value"), f))
+        pLabel->setWheelInc(f);
 
     struct StyleBit
     {
