@@ -81,6 +81,10 @@ struct CONTROL_VIEW_LISTS
     int32 nCustomViewCount = 0;
 };
 
+// The view attribute 'TXML' holding the handle (pugi::xml_node) of the element a view was built
+// from.
+constexpr CViewAttributeID kTvxXMLNodeAttribute = 0x54584D4C;
+
 // Number of meter-map slots.
 constexpr int kTvxMeterMapSize = 20;
 // Largest width or height of an editor window; a larger "size" makes open fail.

@@ -15,15 +15,10 @@ namespace VSTGUI
 namespace
 {
 
-// The view attribute that ties a view to the element it was built from.
-constexpr CViewAttributeID kTXMLAttribute =
-    (static_cast<CViewAttributeID>('T') << 24) | (static_cast<CViewAttributeID>('X') << 16) |
-    (static_cast<CViewAttributeID>('M') << 8) | static_cast<CViewAttributeID>('L');
-
 void setElementAttribute(CView* pView, pugi::xml_node node)
 {
     static_assert(sizeof(pugi::xml_node) == 8, "the attribute holds one handle");
-    pView->setAttribute(kTXMLAttribute, sizeof(pugi::xml_node), &node);
+    pView->setAttribute(kTvxXMLNodeAttribute, sizeof(pugi::xml_node), &node);
 }
 
 bool isClass(const char* pClass, const char* pName)

@@ -153,7 +153,7 @@ TEST_F(Views, ContainersAndPlainViews)
     // The view carries the element it was built from.
     pugi::xml_node node;
     uint32_t size = 0;
-    ASSERT_TRUE(v->getAttribute('TXML', sizeof(node), &node, size));
+    ASSERT_TRUE(v->getAttribute(kTvxXMLNodeAttribute, sizeof(node), &node, size));
     EXPECT_EQ(size, 8u);
     EXPECT_STREQ(node.attribute("class").value(), "CView");
 }
@@ -265,7 +265,7 @@ TEST_F(Views, CustomViewRequestCarriesTheElement)
     // The plug-in's view is used as it is: no attributes, no element attribute.
     EXPECT_FALSE(v->getTransparency());
     uint32_t size = 0;
-    EXPECT_FALSE(v->getAttributeSize('TXML', size));
+    EXPECT_FALSE(v->getAttributeSize(kTvxXMLNodeAttribute, size));
     EXPECT_EQ(editor->m_nPlainViewCount, 1);
 
     // A label element answered with a view that is no label goes to the plain views.
@@ -316,7 +316,7 @@ TEST_F(SwingView, MovesWithTheTimerAndStandsStillWithoutIt)
     ASSERT_NE(nembril.m_pSwingView, nullptr);
     EXPECT_EQ(child({0, 0}), static_cast<CView*>(nembril.m_pSwingView));
     uint32_t size = 0;
-    EXPECT_FALSE(nembril.m_pSwingView->getAttributeSize('TXML', size));
+    EXPECT_FALSE(nembril.m_pSwingView->getAttributeSize(kTvxXMLNodeAttribute, size));
 
     const std::vector<uint32_t> start = pixels();
     tick(4);
