@@ -5,6 +5,7 @@
 #include "vstgui/lib/cframe.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace VSTGUI;
 
@@ -84,6 +85,17 @@ float CKnobZQ::dragRange(const CButtonState& buttons) const
     return range;
 }
 
+float CKnobZQ::angleValue(CPoint& where) const
+{
+    // No radius: every coordinate would be divided by zero.
+    const double radiusX = getWidth() / 2. - getInsetValue();
+    const double radiusY = getHeight() / 2. - getInsetValue();
+    if (radiusX == 0. || radiusY == 0. || !std::isfinite(radiusX) || !std::isfinite(radiusY) ||
+        !std::isfinite(getRangeAngle()) || !std::isfinite(getStartAngle()))
+        return std::numeric_limits<float>::quiet_NaN();
+    return valueFromPoint(where);
+}
+
 CMouseEventResult CKnobZQ::onMouseDown(CPoint& where, const CButtonState& buttons)
 {
     if (!(buttons() & kLButton))
@@ -120,9 +132,9 @@ CMouseEventResult CKnobZQ::onMouseDown(CPoint& where, const CButtonState& button
         CPoint local = where;
         local.offset(-getViewSize().left, -getViewSize().top);
         // A knob whose geometry gives no angle keeps its start value.
-        const float angleValue = valueFromPoint(local);
-        if (std::isfinite(angleValue))
-            m_fStartValue = angleValue;
+        const float pressValue = angleValue(local);
+        if (std::isfinite(pressValue))
+            m_fStartValue = pressValue;
         m_ptLast = where;
     }
     return kMouseEventHandled;
@@ -159,7 +171,7 @@ CMouseEventResult CKnobZQ::onMouseMoved(CPoint& where, const CButtonState& butto
     else
     {
         where.offset(-getViewSize().left, -getViewSize().top);
-        const float newValue = valueFromPoint(where);
+        const float newValue = angleValue(where);
         // No angle for this point (degenerate geometry): the value stays.
         if (std::isfinite(newValue))
         {

@@ -53,6 +53,8 @@ public:
 protected:
     // Pixels of a linear drag for the whole range: finer with the zoom modifier held.
     float dragRange(const VSTGUI::CButtonState& buttons) const;
+    // valueFromPoint, or NaN when the knob has no radius to measure an angle with.
+    float angleValue(VSTGUI::CPoint& where) const;
     // Filmstrip offset of one image for the current value; (0, 0) when it cannot be placed.
     VSTGUI::CPoint filmstripOffset() const;
 

@@ -365,17 +365,11 @@ TEST_F(KnobTest, DragsNeverProduceNonFiniteValues)
     };
     const CCoord cx = kCentre.x, cy = kCentre.y;
     const Case cases[] = {
-        // An inset of half the size leaves no radius: the centre has no angle.
-        {"circular press on a point without angle",
+        // An inset of half the size leaves no radius: no point has an angle.
+        {"circular drag on a knob without radius",
          kCircularMode,
          [](RawKnob& k) { k.setInsetValue(kImage / 2); },
-         {{cx, cy}, {cx - 10, cy - 10}, {cx, cy}},
-         kLButton,
-         1.f / 3.f},
-        {"circular drag onto a point without angle",
-         kCircularMode,
-         [](RawKnob& k) { k.setInsetValue(kImage / 2); },
-         {{cx - 10, cy - 10}, {cx, cy}},
+         {{cx - 10, cy - 10}, {cx + 10, cy}, {cx, cy}, {cx, cy - 20}},
          kLButton,
          0.2f},
         {"zoom factor of 0 keeps the default zoom",
