@@ -190,6 +190,27 @@ public:
         return result;
     }
 
+    // The editor through the AAX GUI object is not driven yet.
+    bool openEditor(hostview::HostView&, int&, int&, std::string& error) override
+    {
+        error = "the AAX editor is not supported by this host yet";
+        return false;
+    }
+    void closeEditor() override {}
+    bool editorOpen() const override { return false; }
+    void hostIdle() override {}
+    bool hostSetParameter(const std::string&, double, std::string& error) override
+    {
+        error = "the AAX editor is not supported by this host yet";
+        return false;
+    }
+    bool parameterValue(const std::string&, std::string&, double&, std::string& error) override
+    {
+        error = "the AAX editor is not supported by this host yet";
+        return false;
+    }
+    std::vector<std::string> takeEditorEvents() override { return {}; }
+
 private:
     static constexpr size_t kNone = ~size_t(0);
 
