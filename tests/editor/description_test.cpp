@@ -63,7 +63,7 @@ TEST_F(HostileDescription, RecursionEndsAtTheFirstRepeatedTemplate)
     for (const RecursionCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        editor = std::make_unique<CTvxVSTEditor>();
+        renewEditor();
         ASSERT_TRUE(openViews(c.views, "", c.templates));
         EXPECT_EQ(editor->m_nViewContainerCount, c.containers);
         tick(2);
@@ -158,7 +158,7 @@ TEST_F(HostileDescription, NumbersThatAreNotFiniteCountAsAbsent)
     for (const NumberCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        editor = std::make_unique<CTvxVSTEditor>();
+        renewEditor();
         const bool bOwnOrigin = c.attribute.find("origin=") != std::string::npos;
         ASSERT_TRUE(openViews(std::string("<view class=\"") + c.cls + "\" " +
                                   (bOwnOrigin ? "" : R"(origin="0, 0" )") + R"(size="20, 20" )" +
@@ -185,7 +185,7 @@ TEST_F(HostileDescription, SwitchAnimationTimeIsNeverNegative)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.time);
-        editor = std::make_unique<CTvxVSTEditor>();
+        renewEditor();
         ASSERT_TRUE(openViews(std::string(R"(<view class="UIViewSwitchContainer" origin="0, 0"
             size="50, 50" template-names="P" animation-time=")") +
                                   c.time + "\"/>",
@@ -239,7 +239,7 @@ TEST_F(HostileDescription, ShortAndOddColourTextsReadSafely)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.rgba);
-        editor = std::make_unique<CTvxVSTEditor>();
+        renewEditor();
         ASSERT_TRUE(
             openViews(container(R"(background-color="c")"),
                       std::string("<colors><color name=\"c\" rgba=\"") + c.rgba + "\"/></colors>"));

@@ -221,6 +221,13 @@ protected:
 
     virtual CPlugIn& plugIn() { return probe; }
 
+    // A fresh editor in place of the current one, which is closed first (as a binding does).
+    void renewEditor()
+    {
+        editor->close();
+        editor = std::make_unique<CTvxVSTEditor>();
+    }
+
     // Writes the description and opens the editor on it; the host view takes the editor's size.
     bool open(const std::string& text)
     {

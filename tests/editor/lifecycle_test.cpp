@@ -42,7 +42,7 @@ TEST_F(Lifecycle, OpensOnlyAValidWindow)
     for (const OpenCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        editor = std::make_unique<CTvxVSTEditor>();
+        renewEditor();
         EXPECT_EQ(open(c.text), c.opens);
         EXPECT_EQ(editor->getFrame() != nullptr, c.opens);
         EXPECT_EQ(editor->m_UIControlList.count(), probe.getControlCount());
@@ -195,7 +195,7 @@ TEST_F(Lifecycle, KnobModeFollowsKnobAction)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.section);
-        editor = std::make_unique<CTvxVSTEditor>();
+        renewEditor();
         ASSERT_TRUE(openViews(kPlainView, c.section));
         EXPECT_EQ(editor->getKnobMode(), c.mode);
     }

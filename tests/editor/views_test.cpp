@@ -33,7 +33,7 @@ protected:
     T* build(const std::string& cls, const std::string& attributes,
              const std::string& templates = "")
     {
-        editor = std::make_unique<CTvxVSTEditor>();
+        renewEditor();
         probe.requests.clear();
         if (!openViews("<view class=\"" + cls + R"(" origin="10, 20" size="30, 40" )" + attributes +
                            "/>",
@@ -276,7 +276,7 @@ TEST_F(Views, CustomViewRequestCarriesTheElement)
 
     // Without an answer, or without a plug-in, the editor builds the view itself.
     EXPECT_NE(build<CTextLabel>("CTextLabel", R"(custom-view-name="Unknown")"), nullptr);
-    editor = std::make_unique<CTvxVSTEditor>();
+    renewEditor();
     const std::string path = folder.write(
         "n.uidesc", description(R"(<view class="CView" custom-view-name="Probe" origin="0, 0"
                                       size="5, 5"/>)"));
