@@ -15,8 +15,17 @@
 #include "Tavrix2AUFilter.h"
 #include "bundle_variant.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TVX_TEST_ASAN 1
+#endif
+#endif
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+#define TVX_TEST_ASAN 1
+#endif
+#if defined(TVX_TEST_ASAN)
+// From the sanitizer's allocator interface: the bytes the program holds now.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace
@@ -277,7 +286,7 @@ TEST_F(EditorProperties, DisposingWithTheWindowUpClosesTheEditorFirst)
 
 size_t allocatedBytes()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TVX_TEST_ASAN)
     return __sanitizer_get_current_allocated_bytes();
 #else
     return mallinfo2().uordblks;
@@ -302,6 +311,8 @@ TEST_F(EditorProperties, HundredOpenCloseCyclesStayFlat)
     for (int i = 0; i < 100; ++i)
         cycle();
     const size_t after = allocatedBytes();
+    RecordProperty("bytes_grown",
+                   std::to_string(static_cast<long>(after) - static_cast<long>(before)));
     EXPECT_LT(after, before + 64 * 1024) << "grew by " << (after - before) << " bytes";
 }
 
