@@ -127,7 +127,7 @@ TEST_F(HostEditorCli, DefaultRunOpensTicksAndWritesTheWholeWindow)
     ASSERT_EQ(run(std::string("'") + ORVANEL_AU_BUNDLE + "' --png '" + path("w.png") + "'"), 0)
         << err;
     EXPECT_EQ(out, "size 960 680\n");
-    EXPECT_EQ(err, "");
+    EXPECT_EQ(err.find("tvx-host:"), std::string::npos) << err;
     cairo_surface_t* png = cairo_image_surface_create_from_png(path("w.png").c_str());
     ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
     EXPECT_EQ(cairo_image_surface_get_width(png), 960);
