@@ -66,7 +66,7 @@ public:
     template <class T>
     T* build(const std::string& cls, const std::string& attributes)
     {
-        editor = std::make_unique<CTvxVSTEditor>();
+        renewEditor();
         probe.requests.clear();
         if (!openViews("<view class=\"" + cls + R"(" origin="10, 20" size="30, 40" )" + attributes +
                            "/>",
@@ -532,7 +532,7 @@ TEST_F(Controls, SliderHandleTravel)
 {
     auto slider = [&](const std::string& attributes)
     {
-        editor = std::make_unique<CTvxVSTEditor>();
+        renewEditor();
         if (!openViews(R"(<view class="CSlider" origin="10, 20" mode="free click" )" + attributes +
                            "/>",
                        kSections))
@@ -609,7 +609,7 @@ protected:
                                      R"(<bitmaps><bitmap name="bands" path="bands.png"/>
             <bitmap name="on" path="on.png"/><bitmap name="dark" path="dark.png"/>
             <bitmap name="hon" path="hon.png"/><bitmap name="hdark" path="hdark.png"/></bitmaps>)";
-        editor = std::make_unique<CTvxVSTEditor>();
+        renewEditor();
         if (!openViews(R"(<view class="CVuMeter" origin="0, 0" decrease-step-value="1" )" +
                            attributes + "/>",
                        sections))

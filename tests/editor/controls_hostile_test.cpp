@@ -7,6 +7,7 @@
 #include "KickButtonZQ.h"
 #include "KnobZQ.h"
 #include "Nembril.h"
+#include "WaveFormView.h"
 #include "SliderZQ.h"
 #include "VuMeterZQ.h"
 #include "XYPadZQ.h"
@@ -40,7 +41,7 @@ public:
     template <class T>
     T* buildAndRun(const std::string& cls, const std::string& attributes)
     {
-        editor = std::make_unique<CTvxVSTEditor>();
+        renewEditor();
         if (!openViews("<view class=\"" + cls + R"(" origin="10, 20" size="30, 40" )" + attributes +
                            "/>",
                        kSections))
@@ -317,6 +318,28 @@ TEST_F(ShippedWindow, BuildsTheFrameworksControls)
               0);
     tick(3);
     view->update();
+}
+
+// The effect's swing view asked for on control elements: it takes their place but is never
+// listed as a control, so no control path drives it.
+TEST_F(ShippedWindow, SwingViewOnAControlElementIsAPlainView)
+{
+    ASSERT_TRUE(nembril.initialize());
+    const char* classes[] = {"CAnimKnob", "CSlider", "CKickButton", "CVuMeter", "CXYPad"};
+    for (const char* cls : classes)
+    {
+        SCOPED_TRACE(cls);
+        renewEditor();
+        ASSERT_TRUE(openViews(std::string("<view class=\"") + cls +
+                              R"(" custom-view-name="ZQWaveView" origin="0, 0" size="60, 60"/>)"));
+        ASSERT_NE(nembril.m_pSwingView, nullptr);
+        EXPECT_EQ(child({0}), static_cast<CView*>(nembril.m_pSwingView));
+        EXPECT_EQ(editor->m_nPlainViewCount, 1);
+        EXPECT_EQ(editor->m_nKnobCount + editor->m_nSliderCount + editor->m_nKickButtonCount +
+                      editor->m_nVuMeterCount + editor->m_nXYPadCount,
+                  0);
+        tick(2);
+    }
 }
 
 } // namespace
