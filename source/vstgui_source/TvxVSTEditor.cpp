@@ -232,6 +232,8 @@ void CTvxVSTEditor::close()
 {
     if (!frame)
         return;
+    // A drag cut short by the close must not leave the host's gesture open.
+    endOpenEdits();
     m_bClosing = true;
 
     frame->unregisterKeyboardHook(&m_KeyboardHook);

@@ -153,6 +153,9 @@ public:
     void syncTabViews(CControl* pSender, int nTag, int nValue);
     bool isCXYPadZQ(CXYPad* pPad);
     int32 getGUI_UICtrlIndexByControlID(uint32_t uControlID);
+    // The record bound to a control tag (the tag's position among the description's control
+    // tags, through the control map) and its list index; null when the tag has none.
+    CUICtrl* getRecordForTag(int32 nTag, int32* pListIndex = nullptr);
 
     // ---- colours and fonts ----
     bool isBuiltInColor(const std::string& name, CColor& color);
@@ -233,6 +236,8 @@ public:
     bool isHorizSwitchControl(CControl* pControl);
     bool isSegmentButtonControl(CControl* pControl);
     bool isXYPadControl(CControl* pControl);
+    // Ends the edits that listed controls still have open, so the host hears their end gestures.
+    void endOpenEdits();
 #if defined(TVX_EDITOR_AU)
     void setAUEventFromGUIControl(CControl* pControl, CUICtrl* pCtrl, int nListIndex, float fValue,
                                   bool bNotify);
@@ -331,6 +336,10 @@ public:
     // Views the plug-in supplied that have no place in the tree (a page that is no container).
     // Kept alive until the plug-in has heard the editor close, since it may still point at them.
     std::vector<CView*> m_UnplacedPlugInViews;
+
+    // Per list index, the value this editor last asked the host for on the plug-in's behalf
+    // (checkSendUpdateGUI); NaN for none. Hearing it back starts no new round of requests.
+    std::vector<float> m_fDisplayRequestValues;
 
     // Appends a view to one of the per-kind lists (a new array one element longer).
     template <class T>
