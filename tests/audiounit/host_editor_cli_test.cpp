@@ -275,4 +275,30 @@ TEST_F(HostEditorCli, FasterMovesTheSwingAndChangesTheAudio)
     EXPECT_NE(samples(path("steady.wav")), samples(path("faster.wav")));
 }
 
+// Orvanel's window has no popup menu and no text field: a copy of the bundle gets one of each.
+TEST_F(HostEditorCli, MenuAnswerAndTypedTextReachTheParameters)
+{
+    BundleVariant variant(ORVANEL_AU_BUNDLE);
+    std::string text = variant.read("Tavrix.uidesc");
+    const size_t end = text.find("</template>");
+    ASSERT_NE(end, std::string::npos);
+    text.insert(end, "<view class=\"COptionMenu\" origin=\"300, 10\" size=\"80, 20\" "
+                     "control-tag=\"Boost\"/>\n"
+                     "<view class=\"CTextEdit\" origin=\"400, 10\" size=\"80, 20\" "
+                     "control-tag=\"Wet\"/>\n");
+    variant.write("Tavrix.uidesc", text);
+    ASSERT_EQ(commands("open; tick 2; menu 1; click 340 20; tick 2; get Boost; click 440 20; "
+                       "type 0.5; tick 2; get Wet; menu 0; click 340 20; tick 2; get Boost",
+                       variant.path),
+              0)
+        << err;
+    EXPECT_EQ(out, "size 960 680\n"
+                   "begin Boost\nset Boost 1\nend Boost\nvalue Boost 1\n"
+                   "begin Wet\nset Wet 0.5\nend Wet\nvalue Wet 0.5\n"
+                   "begin Boost\nset Boost 0\nend Boost\nvalue Boost 0\n");
+    // Without an answer the popup is cancelled: a gesture without a value.
+    ASSERT_EQ(commands("open; tick 1; click 340 20; tick 2; get Boost", variant.path), 0) << err;
+    EXPECT_EQ(out, "size 960 680\nbegin Boost\nend Boost\nvalue Boost 0\n");
+}
+
 } // namespace
