@@ -301,4 +301,34 @@ TEST_F(HostEditorCli, MenuAnswerAndTypedTextReachTheParameters)
     EXPECT_EQ(out, "size 960 680\nbegin Boost\nend Boost\nvalue Boost 0\n");
 }
 
+// The size the editor reports is what the host gives its view: a window the view cannot hold
+// is closed again and reported, as is a description whose size the editor refuses.
+TEST_F(HostEditorCli, ReportedSizesTheViewCannotTakeAreRefused)
+{
+    BundleVariant variant(ORVANEL_AU_BUNDLE);
+    const std::string text = variant.read("Tavrix.uidesc");
+    const std::string from = "size=\"960, 680\"";
+    ASSERT_NE(text.find(from), std::string::npos);
+    struct Row
+    {
+        const char* size;
+        const char* message;
+    } rows[] = {
+        {"9000, 600", "tvx-host: line 1: the editor reported a size the host cannot show (9000 x "
+                      "600)\n"},
+        {"100000, 100000", "tvx-host: line 1: the plug-in opened no editor\n"},
+        {"0, 0", "tvx-host: line 1: the plug-in opened no editor\n"},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.size);
+        std::string changed = text;
+        changed.replace(changed.find(from), from.size(), std::string("size=\"") + r.size + "\"");
+        variant.write("Tavrix.uidesc", changed);
+        EXPECT_EQ(commands("open; tick 2", variant.path), 1);
+        EXPECT_EQ(err.compare(0, std::strlen(r.message), r.message), 0) << err;
+        EXPECT_EQ(out, "");
+    }
+}
+
 } // namespace
