@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -172,6 +173,10 @@ public:
             ok = expectArguments(c, 1, 1, error) && menu(c.words[1], error);
         else if (name == "type")
             ok = n >= 1 && type(c.rest);
+        else if (name == "handoff")
+            ok = expectArguments(c, 1, 1, error) && handoff(c.words[1], error);
+        else if (name == "modifiers")
+            ok = expectArguments(c, 1, 1, error) && containerModifiers(c.words[1], error);
         else
             error = "unknown command '" + name + "'";
         if (!ok && error.empty())
@@ -472,6 +477,34 @@ private:
             mView.injectKey(e);
             printEvents();
         }
+        return true;
+    }
+
+    bool handoff(const std::string& answer, std::string& error)
+    {
+        long value = 0;
+        if (!parseLong(answer, INT32_MIN, INT32_MAX, value))
+        {
+            error = "bad hand-off answer '" + answer + "'";
+            return false;
+        }
+        mDriver->setMouseHandoffAnswer(static_cast<int>(value));
+        return true;
+    }
+
+    // BITS in decimal or 0x hexadecimal.
+    bool containerModifiers(const std::string& bits, std::string& error)
+    {
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long value = std::strtoul(bits.c_str(), &end, 0);
+        if (bits.empty() || bits[0] == '-' || !end || *end != '\0' || errno != 0 ||
+            value > UINT32_MAX)
+        {
+            error = "bad modifier bits '" + bits + "'";
+            return false;
+        }
+        mDriver->setContainerModifiers(static_cast<unsigned>(value));
         return true;
     }
 

@@ -44,8 +44,11 @@ const char* kUsage =
     "          set ID=VALUE (a host change, announced) | get ID\n"
     "          render OUT.wav [FRAMES] | pixel X Y | png PATH\n"
     "          menu INDEX (answers the next popup) | type TEXT (into the focused field, Return)\n"
+    "          handoff ANSWER | modifiers BITS   (AAX: the host's answer to offered clicks and\n"
+    "              drags, 0 takes them; the container's own modifier keys)\n"
     "        What the editor sends the host prints as 'begin NAME', 'set NAME PLAIN', 'end "
-    "NAME'.\n";
+    "NAME',\n"
+    "        and in AAX 'offer down NAME MODBITS', 'offer drag NAME MODBITS'.\n";
 
 int fail(const std::string& message, int code = 1)
 {

@@ -71,8 +71,14 @@ public:
     virtual bool parameterValue(const std::string& idOrName, std::string& name, double& plain,
                                 std::string& error) = 0;
     // What the editor sent to the host since the last call, in order: "begin NAME",
-    // "set NAME PLAIN" and "end NAME".
+    // "set NAME PLAIN" and "end NAME"; in AAX also the clicks and drags the editor offered the
+    // host, "offer down NAME MODBITS" and "offer drag NAME MODBITS".
     virtual std::vector<std::string> takeEditorEvents() = 0;
+    // AAX: the host's answer to offered clicks and drags (0 takes them, anything else passes
+    // them on to the plug-in), and the modifier keys its view container reports as held.
+    // Formats that offer the host nothing ignore both.
+    virtual void setMouseHandoffAnswer(int answer) { (void)answer; }
+    virtual void setContainerModifiers(unsigned modifiers) { (void)modifiers; }
 };
 
 std::unique_ptr<PluginDriver> openAudioUnitBundle(const std::string& bundlePath,
