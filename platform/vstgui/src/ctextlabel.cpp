@@ -118,56 +118,57 @@ int32 CTextEdit::onKeyDown(VstKeyCode& keyCode)
     const int32 c = keyCode.character;
     if (c == '\r' || c == '\n')
     {
-        const std::string text = typing ? typed : getText().getString();
-        typing = false;
-        typed.clear();
-        commitText(text);
+        const std::string committed = pendingActive ? pendingText : getText().getString();
+        pendingActive = false;
+        pendingText.clear();
+        commitText(committed);
         if (CFrame* frame = getFrame())
             frame->setFocusView(nullptr);
         return 1;
     }
     if (c == 27)
     {
-        typing = false;
-        typed.clear();
+        pendingActive = false;
+        pendingText.clear();
         return 1;
     }
     if (c == 8)
     {
-        if (!typing)
+        if (!pendingActive)
         {
-            typing = true;
-            typed = getText().getString();
+            pendingActive = true;
+            pendingText = getText().getString();
         }
         // Back over one whole UTF-8 character.
-        while (!typed.empty() && (static_cast<unsigned char>(typed.back()) & 0xC0) == 0x80)
-            typed.pop_back();
-        if (!typed.empty())
-            typed.pop_back();
+        while (!pendingText.empty() &&
+               (static_cast<unsigned char>(pendingText.back()) & 0xC0) == 0x80)
+            pendingText.pop_back();
+        if (!pendingText.empty())
+            pendingText.pop_back();
         return 1;
     }
     if (c < 32 || c == 127)
         return -1;
-    if (!typing)
+    if (!pendingActive)
     {
-        typing = true;
-        typed.clear();
+        pendingActive = true;
+        pendingText.clear();
     }
-    appendUtf8(typed, c);
+    appendUtf8(pendingText, c);
     return 1;
 }
 
 void CTextEdit::takeFocus()
 {
     focused = true;
-    typing = false;
-    typed.clear();
+    pendingActive = false;
+    pendingText.clear();
 }
 void CTextEdit::looseFocus()
 {
     focused = false;
-    typing = false;
-    typed.clear();
+    pendingActive = false;
+    pendingText.clear();
 }
 
 void CTextEdit::draw(CDrawContext* context)

@@ -39,8 +39,8 @@ protected:
     UTF8String placeholderString;
     bool immediateTextChange = false;
     bool focused = false;
-    std::string typed;   // keys typed since the field took the focus
-    bool typing = false; // typed replaces the text
+    std::string pendingText;    // keys typed since the field took the focus
+    bool pendingActive = false; // pendingText replaces the text
 };
 
 } // namespace VSTGUI
