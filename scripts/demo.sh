@@ -2,8 +2,8 @@
 # Sets up, builds the Audio Unit deliverable and the stand-in host, renders the built-in test
 # signal through the deliverable into out/orvanel-au.wav and prints what the deliverable
 # publishes, then opens its editor headlessly, turns "Wet" by a drag and writes the window to
-# out/orvanel-editor-au.png. Does the same render with the AAX deliverable into
-# out/orvanel-aax.wav.
+# out/orvanel-editor-au.png. Does the same with the AAX deliverable into out/orvanel-aax.wav and
+# out/orvanel-editor-aax.png; the two windows come out alike.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,3 +30,7 @@ echo
 "$host" render "$aax" out/orvanel-aax.wav
 echo
 "$host" info "$aax"
+echo
+"$host" editor "$aax" --do "open; tick 4; drag 690 298 690 258 8; tick 4; get Wet" \
+    --png out/orvanel-editor-aax.png
+echo "wrote out/orvanel-editor-aax.png"
