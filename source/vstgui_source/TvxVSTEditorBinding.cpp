@@ -95,9 +95,11 @@ void CTvxVSTEditor::copyControlMap(uint32_t* pControlMap, int nCount)
     delete[] m_pControlMap;
     m_pControlMap = nullptr;
     m_nControlMapCount = 0;
-    // A map without entries binds nothing, the same as no map.
-    if (!pControlMap || nCount <= 0)
+    if (!pControlMap)
         return;
+    // A negative count is an empty map.
+    if (nCount < 0)
+        nCount = 0;
     m_pControlMap = new uint32_t[static_cast<size_t>(nCount)];
     for (int i = 0; i < nCount; ++i)
         m_pControlMap[i] = pControlMap[i];

@@ -68,6 +68,12 @@ TEST_F(Binding, ControlMapListsTheViewsOfEachPosition)
     // Position 0 lists the views tagged 0, whatever the map holds there.
     EXPECT_EQ(editor->m_pControlViewLists[0].nKnobCount, 0);
     EXPECT_EQ(editor->m_pControlViewLists[0].nTextEditCount, 1);
+
+    // An empty map binds no position.
+    editor->copyControlMap(map, -4);
+    EXPECT_NE(editor->m_pControlMap, nullptr);
+    EXPECT_EQ(editor->m_nControlMapCount, 0);
+    EXPECT_EQ(editor->getRecordForTag(0), nullptr);
 }
 
 TEST_F(Binding, WithoutAControlMapOnlyTheFrameIsActivated)

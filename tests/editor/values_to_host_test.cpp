@@ -102,6 +102,8 @@ TEST_F(ToHost, TypedTextIsClampedShownWithUnitsAndSent)
         {"int above the limit", 0, kInt, "25", "20 ", 20.0f},
         {"int that is no number", 0, kInt, "abc", "10 ", 10.0f},
         {"int inside, trailing unit ignored", 0, kInt, "12kg", "12 ", 12.0f},
+        {"int beyond the int range", 0, kInt, "99999999999", "20 ", 20.0f},
+        {"int below the int range", 0, kInt, "-99999999999", "10 ", 10.0f},
         {"float with precision and trimmed units", 1, kLin, "1.234", "1.23 Hz", 1.234f},
         {"float below the limit", 1, kLin, "-4", "0.00 Hz", 0.0f},
         {"float nan reads as 0", 1, kLin, "nan", "0.00 Hz", 0.0f},
@@ -288,6 +290,38 @@ TEST_F(ToHost, TabSwitchesStayInsideTheEditor)
     EXPECT_EQ(other->getValue(), 2.0f);
     EXPECT_EQ(bound->getValue(), 1.0f);
     EXPECT_TRUE(host->events.empty());
+}
+
+// Switch views controlled by an enumerated control follow its item, whether the user or the
+// host moves it.
+TEST_F(ToHost, SwitchViewsFollowTheirEnumeratedControl)
+{
+    const std::string pages = R"(
+        <template name="PageA" class="CViewContainer" origin="0, 0" size="20, 20"/>
+        <template name="PageB" class="CViewContainer" origin="0, 0" size="20, 20"/>
+        <template name="PageC" class="CViewContainer" origin="0, 0" size="20, 20"/>)";
+    ASSERT_TRUE(openBound(R"(
+        <view class="UIViewSwitchContainer" origin="10, 10" size="20, 20" animation-time="0"
+              template-switch-control="Boost" template-names="PageA,PageB"/>
+        <view class="UIViewSwitchContainer" origin="40, 10" size="20, 20" animation-time="0"
+              template-switch-control="Three" template-names="PageA,PageB,PageC"/>
+        <view class="COnOffButton" origin="70, 10" size="20, 20" control-tag="Boost"/>
+        <view class="CVerticalSwitch" origin="100, 10" size="20, 60" control-tag="Three"
+              sub-pixmaps="3" min-value="0" max-value="2"/>)",
+                          pages));
+    auto* byBoost = dynamic_cast<CTVXSwitchView*>(child({0}));
+    auto* byThree = dynamic_cast<CTVXSwitchView*>(child({1}));
+    ASSERT_TRUE(byBoost && byThree);
+
+    press(80, 20); // the on/off button turns on
+    release(80, 20);
+    EXPECT_EQ(store->get(kBoost), 1.0f);
+    EXPECT_EQ(byBoost->getCurrentViewIndex(), 1);
+
+    hostSets(kThree, 2.0f);
+    EXPECT_EQ(byThree->getCurrentViewIndex(), 2);
+    hostSets(kThree, -1.0f); // below the range: the switch rests at 0, and the page with it
+    EXPECT_EQ(byThree->getCurrentViewIndex(), 0);
 }
 
 // A drag cut short by closing the editor, or by a lost release and a second press, still ends
