@@ -63,7 +63,8 @@ int hexDigit(char c)
 }
 
 // One colour field at a 0-based position, read the way a stream in hexadecimal mode reads an int
-// (white space, sign, digits). A field beyond the end of the text writes nothing.
+// (white space, sign, digits). A field beyond the end of the text, or of white space only, writes
+// nothing.
 void readColourField(const std::string& text, size_t position, int& value)
 {
     if (position >= text.size())
@@ -72,6 +73,9 @@ void readColourField(const std::string& text, size_t position, int& value)
     size_t i = 0;
     while (i < field.size() && std::isspace(static_cast<unsigned char>(field[i])))
         ++i;
+    // Only white space: the stream ends before any number and leaves the value as it was.
+    if (i >= field.size())
+        return;
     bool bNegative = false;
     if (i < field.size() && (field[i] == '+' || field[i] == '-'))
     {

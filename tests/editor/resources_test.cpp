@@ -25,7 +25,8 @@ TEST_F(Resources, ColoursByName)
         <color name="half" rgba="#FF000080"/><color name="green" rgba="#00FF00"/>
         <color name="lower" rgba="#ff8000ff"/><color name="bad" rgba="#GG0000FF"/>
         <color name="long" rgba="x102030405060"/><color name="~ RedCColor" rgba="#0000FFFF"/>
-        <color name="~ Mine" rgba="#010203FF"/>
+        <color name="~ Mine" rgba="#010203FF"/><color name="trailingBlank" rgba="#FF0000 "/>
+        <color name="blankFields" rgba="#  00FF  "/>
       </colors>)");
     struct Case
     {
@@ -45,6 +46,9 @@ TEST_F(Resources, ColoursByName)
         {"~ Mine", CColor(1, 2, 3, 255)},
         {"~ Unknown", CColor(255, 255, 255, 255)},
         {"#FF0000FF", CColor(255, 255, 255, 255)}, // inline colour texts are not parsed
+        // A field of blanks only reads no number and keeps the start value: alpha stays 255.
+        {"trailingBlank", CColor(255, 0, 0, 255)},
+        {"blankFields", CColor(0, 0, 255, 255)},
     };
     for (const Case& c : cases)
     {
@@ -56,6 +60,13 @@ TEST_F(Resources, ColoursByName)
     int r = 7, g = 7, b = 7, a = 7;
     EXPECT_FALSE(editor->getRGBAFromString("", r, g, b, a));
     EXPECT_EQ(r + g + b + a, 28);
+    EXPECT_TRUE(editor->getRGBAFromString("#  \t   ", r, g, b, a));
+    EXPECT_EQ(r + g + b + a, 28);
+    EXPECT_TRUE(editor->getRGBAFromString("# -  g  g", r, g, b, a)); // a sign or a letter reads 0
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(g, 7);
+    EXPECT_EQ(b, 0);
+    EXPECT_EQ(a, 0);
 }
 
 TEST_F(Resources, FontsByName)
