@@ -12,7 +12,8 @@ CKickButtonZQ::~CKickButtonZQ() = default;
 
 CMouseEventResult CKickButtonZQ::onMouseDown(CPoint& where, const CButtonState& buttons)
 {
-    if (!buttons.isLeftButton())
+    // The left button counts even with another button held.
+    if (!(buttons() & kLButton))
         return kMouseEventNotHandled;
     value = 1.0f;
     fEntryState = value;

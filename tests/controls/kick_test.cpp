@@ -194,6 +194,21 @@ TEST_F(KickButtonTest, OtherButtonsAreNotHandledAndSendNothing)
     }
 }
 
+// The press looks only at the left button: another button held beside it changes nothing.
+TEST_F(KickButtonTest, ALeftPressWithAnotherButtonHeldIsAClick)
+{
+    for (int32 other : {int32(kRButton), int32(kMButton), int32(kShift)})
+    {
+        SCOPED_TRACE(other);
+        button->setMouseMode(0);
+        log.clear();
+        EXPECT_EQ(down(20, 20, kLButton | other), kMouseEventHandled);
+        EXPECT_EQ(button->getValue(), 1.f);
+        EXPECT_EQ(up(20, 20, kLButton | other), kMouseEventHandled);
+        EXPECT_EQ(log, clickLog(0));
+    }
+}
+
 // A press whose release was lost (the frame starts a new press chain) must not open a second
 // edit: the next release closes the only one, and the host's gesture ends.
 TEST_F(KickButtonTest, APressAfterALostReleaseKeepsTheEditsBalanced)
