@@ -27,6 +27,19 @@ namespace
 constexpr AudioUnitParameterID kWet = 2;
 constexpr AudioUnitParameterID kLastControl = 6;
 
+// The effect, counting the display requests it is asked for.
+class CountingNembril : public CNembril
+{
+public:
+    bool checkUpdateGUI(int nControlID, float fValue, CLinkedList<GUI_PARAMETER>& rows,
+                        bool bFlag) override
+    {
+        ++requests;
+        return CNembril::checkUpdateGUI(nControlID, fValue, rows, bFlag);
+    }
+    int64_t requests = 0;
+};
+
 // The effect, a parameter store in place of the host, and the editor on Orvanel's window, bound
 // as the Audio Unit binding binds it.
 struct BoundWindow
@@ -66,7 +79,7 @@ struct BoundWindow
         EventListenerDispatcher(&editor, nullptr, &event, 0, value);
     }
 
-    CNembril effect;
+    CountingNembril effect;
     std::unique_ptr<ParameterStore> store;
     hostview::HostView view{960, 680};
     CTvxVSTEditor editor;
@@ -103,6 +116,8 @@ void BM_LastControlChangeReRunsDisplayRequests(benchmark::State& state)
     }
     for (auto _ : state)
         window.deliver(kLastControl, 0.0f);
+    state.counters["requests"] = benchmark::Counter(static_cast<double>(window.effect.requests),
+                                                    benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LastControlChangeReRunsDisplayRequests)->Unit(benchmark::kMicrosecond);
 
