@@ -55,8 +55,9 @@ float tvxSnapToSwitchStep(float value, float switchMax)
         return value;
     if (!(switchMax >= 1.0f) || !std::isfinite(switchMax))
         return 0.0f;
-    return static_cast<float>(tvxSaturateToInt<int32>(static_cast<double>(value) * switchMax)) /
-           switchMax;
+    // The product in single precision, like the steps k / switchMax that it is to give back.
+    const float product = value * switchMax;
+    return static_cast<float>(tvxSaturateToInt<int32>(product)) / switchMax;
 }
 
 CKnobZQ::CKnobZQ(const CRect& rect, IControlListener* pListener, int32 iTag, int32 iSubPixmaps,

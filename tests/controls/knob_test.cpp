@@ -309,6 +309,24 @@ TEST_F(KnobTest, SwitchModeSnapsDownToEnumeratedStepsAndKeepsTheStep)
     }
 }
 
+// Every step k / max, as a single-precision number, is its own snap: 7 / 10 stays 0.7 and does
+// not drop to the step below.
+TEST_F(KnobTest, SwitchModeKeepsTheValueOfEveryStep)
+{
+    RawKnob* knob = makeKnob(true, true);
+    for (float switchMax : {6.f, 10.f, 11.f, 12.f})
+    {
+        knob->setSwitchMax(switchMax);
+        for (int k = 0; k <= static_cast<int>(switchMax); ++k)
+        {
+            const float step = static_cast<float>(k) / switchMax;
+            knob->setValue(step);
+            at(0, 0); // draws, and with it snaps
+            EXPECT_EQ(knob->getValue(), step) << k << " of " << switchMax;
+        }
+    }
+}
+
 TEST_F(KnobTest, PlainKnobIsNotSnapped)
 {
     RawKnob* knob = makeKnob(true, false);

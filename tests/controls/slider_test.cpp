@@ -254,6 +254,24 @@ TEST_F(SliderTest, SwitchModeSnapsTheHandleAndKeepsTheStep)
     }
 }
 
+// Every step k / max, as a single-precision number, is its own snap.
+TEST_F(SliderTest, SwitchModeKeepsTheValueOfEveryStep)
+{
+    RawVertical* slider = makeVertical();
+    slider->setSwitchSlider(true);
+    for (float switchMax : {6.f, 10.f, 11.f, 12.f})
+    {
+        slider->setSwitchMax(switchMax);
+        for (int k = 0; k <= static_cast<int>(switchMax); ++k)
+        {
+            const float step = static_cast<float>(k) / switchMax;
+            slider->setValue(step);
+            at(0, 0); // draws, and with it snaps
+            EXPECT_EQ(slider->getValue(), step) << k << " of " << switchMax;
+        }
+    }
+}
+
 TEST_F(SliderTest, SwitchSliderWithoutHandleIsNotSnapped)
 {
     RawVertical* slider = makeVertical(false);
