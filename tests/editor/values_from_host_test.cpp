@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Nembril.h"
 #include "XYPadZQ.h"
 
 namespace editor_test
@@ -257,6 +258,54 @@ TEST_F(FromHost, ValuesThatAreNotFiniteMoveNothing)
         EXPECT_EQ(menu->getCurrentIndex(), 1);
         EXPECT_STREQ(editor->m_ppTaggedTextLabels[0]->getText().data(), "ON x");
     }
+}
+
+// On Orvanel's own window, drawn: the corner pixel of a knob or switch tells the frame or state it
+// shows (red 0x20 + frame or state, green 0x20 + kind: 1 knob, 2 switch).
+TEST(ShippedWindowDrawn, HostChangesTurnKnobFramesAndTheSwitch)
+{
+    StandIn::setResourceDirectory(TVX_IMAGES_DIR);
+    CNembril nembril;
+    ASSERT_TRUE(nembril.initialize());
+    ParameterStore store(nembril.getControlCount() + 2);
+    hostview::HostView view(960, 680);
+    CTvxVSTEditor editor;
+    ASSERT_TRUE(editor.open(view.nativeHandle(), &nembril, TVX_UIDESC_SOURCE, store.unit()));
+    std::vector<uint32_t> map = controlMapOf(nembril);
+    editor.copyControlMap(map.data(), static_cast<int>(map.size()));
+    editor.initControls(true);
+
+    auto patch = [](int state, int kind)
+    { return 0xFF000000u | uint32_t(0x20 + state) << 16 | uint32_t(0x20 + kind) << 8 | 0x30u; };
+    struct Case
+    {
+        const char* name;
+        AudioUnitParameterID parameter;
+        float value;
+        int x, y; // the control's corner pixel
+        uint32_t shown;
+    };
+    const Case cases[] = {
+        {"Length at its top", 0, 150.0f, 655, 101, patch(60, 1)},
+        {"Distance at a quarter", 1, 150.0f, 755, 101, patch(15, 1)},
+        {"Wet half way", 2, 1.0f, 655, 263, patch(30, 1)},
+        {"Dry at its bottom", 3, 0.0f, 755, 263, patch(0, 1)},
+        {"Boost on", 4, 1.0f, 713, 415, patch(1, 2)},
+        {"Boost off", 4, 0.0f, 713, 415, patch(0, 2)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        store.setAnnounced(c.parameter, c.value);
+        for (int i = 0; i < 2; ++i)
+        {
+            TvxCFRunLoopAdvance(CFRunLoopGetCurrent(), 50);
+            view.update();
+        }
+        EXPECT_EQ(view.pixel(c.x, c.y), c.shown);
+    }
+    editor.close();
+    StandIn::setResourceDirectory("");
 }
 
 } // namespace
