@@ -5,11 +5,16 @@
 #include <hostview/HostView.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "AAXtoVSTGUIButtonState.h"
+#include "AAX_CEffectParameters.h"
+#include "AAX_CLinearTaperDelegate.h"
+#include "AAX_CNumberDisplayDelegate.h"
+#include "AAX_CParameter.h"
 #include "AAX_IParameter.h"
 #include "AaxTestHost.h"
 #include "TVXSwitchView.h"
@@ -507,6 +512,131 @@ TEST_F(AaxEditorTest, HostDestroysTheGUIObjectBeforeTheDataModel)
     const size_t offered = container.mouseCalls.size();
     mouse(hostview::MouseEvent::Type::Down, 30, 30);
     EXPECT_EQ(offered, container.mouseCalls.size());
+}
+
+// A plug-in that draws its own GUI, and a data model handing it out, with one parameter "1".
+class OwnGUIPlugIn : public CPlugIn
+{
+public:
+    void* showGUI(VSTGUI_VIEW_INFO* pInfo) override
+    {
+        messages.push_back(pInfo->uMessage);
+        if (pInfo->uMessage == kGUIHasOwnGUI)
+            pInfo->bHasOwnGUI = true;
+        if (pInfo->uMessage == kGUIOpenOwnGUI)
+        {
+            window = pInfo->pWindow;
+            kind = pInfo->uWindowKind;
+            pInfo->nGUIWidth = 320;
+            pInfo->nGUIHeight = 200;
+            return this;
+        }
+        if (pInfo->uMessage == kGUIParameterChanged)
+            changes.emplace_back(pInfo->nParameterIndex, pInfo->dNormalizedValue);
+        return nullptr;
+    }
+    std::vector<uint32_t> messages;
+    std::vector<std::pair<int32_t, double>> changes;
+    void* window = nullptr;
+    uint32_t kind = 0;
+};
+
+class OwnGUIModel : public AAX_CEffectParameters
+{
+public:
+    OwnGUIModel()
+    {
+        mParameterManager.AddParameter(new AAX_CParameter<float>(
+            "1", AAX_CString("Gain"), 0.25f, AAX_CLinearTaperDelegate<float>(0.0f, 1.0f),
+            AAX_CNumberDisplayDelegate<float>(), true));
+    }
+    AAX_Result GetCustomData(AAX_CTypeID request, uint32_t, void* data,
+                             uint32_t* written) const override
+    {
+        if (request != 0)
+            return AAX_ERROR_UNIMPLEMENTED;
+        auto* block = static_cast<GUI_CUSTOM_DATA*>(data);
+        block->plugIn = const_cast<OwnGUIPlugIn*>(&plugIn);
+        block->meterMap = const_cast<int32_t*>(meterMap);
+        *written = sizeof(GUI_CUSTOM_DATA);
+        return AAX_SUCCESS;
+    }
+    OwnGUIPlugIn plugIn;
+    int32_t meterMap[kTvxMeterMapSize] = {};
+};
+
+TEST_F(AaxEditorTest, PlugInsOwnGUIHearsChangesOnlyWhileOpen)
+{
+    OwnGUIModel model;
+    auto create = reinterpret_cast<AAX_CCreateEffectGUIProc>(
+        effect->procPtrs.at(kAAX_ProcPtrID_Create_EffectGUI));
+    std::unique_ptr<AAX_IEffectGUI> own(create());
+    own->Initialize(nullptr, &model);
+    container.view = view.nativeHandle();
+    own->SetViewContainer(&container);
+    AAX_Point size{};
+    own->GetViewSize(&size);
+    EXPECT_EQ(320.0f, size.horz);
+    EXPECT_EQ(200.0f, size.vert);
+    EXPECT_EQ(view.nativeHandle(), model.plugIn.window);
+    EXPECT_EQ(2u, model.plugIn.kind);
+    EXPECT_FALSE(dynamic_cast<Tavrix_GUI*>(own.get())->m_Editor.isOpen());
+    // The sweep after the container reached the own GUI as message 13.
+    ASSERT_EQ(1u, model.plugIn.changes.size());
+    EXPECT_EQ(0, model.plugIn.changes[0].first);
+    EXPECT_DOUBLE_EQ(0.25, model.plugIn.changes[0].second);
+
+    own->SetViewContainer(nullptr);
+    EXPECT_EQ(kGUICloseOwnGUI, model.plugIn.messages.back());
+    // A closed own GUI is not told about changes any more.
+    EXPECT_EQ(AAX_SUCCESS, own->ParameterUpdated("1"));
+    EXPECT_EQ(1u, model.plugIn.changes.size());
+}
+
+TEST(AaxEditorDisplayString, ValuesAsTheirRecordsShowThem)
+{
+    CTvxVSTEditor editor;
+    struct Case
+    {
+        const char* what;
+        uint32_t dataType;
+        float lo, hi, value;
+        unsigned precision;
+        const char* list;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"float", kDataFloat, 0, 2, 0.5f, 2, "", "1.00"},
+        {"float, precision capped", kDataFloat, 0, 1, 0.5f, 1000, "",
+         "0.50000000000000000000000000000000"},
+        {"double", kDataDouble, 0, 600, 0.25f, 1, "", "150.0"},
+        {"int truncates", kDataInt, 0, 10, 0.37f, 2, "", "3"},
+        {"int saturates", kDataInt, 0, 3e38f, 1.0f, 2, "", "2147483647"},
+        {"item 1", kDataUINT, 0, 1, 1.0f, 2, "SWITCH_OFF,SWITCH_ON", "ON"},
+        {"item rounded", kDataUINT, 0, 2, 0.76f, 2, "A,B,C", "C"},
+        {"missing item", kDataUINT, 0, 5, 1.0f, 2, "A,B,C", ""},
+        {"no item for NaN", kDataUINT, 0, 2, std::nanf(""), 2, "A,B,C", ""},
+        {"no value type", kDataNone, 0, 1, 0.5f, 2, "", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CUICtrl record;
+        record.uDataType = c.dataType;
+        record.fDisplayMin = c.lo;
+        record.fDisplayMax = c.hi;
+        record.pEnumList = c.list;
+        char* text = editor.createDisplayString(&record, c.value, c.precision);
+        ASSERT_NE(nullptr, text);
+        EXPECT_EQ(c.expected, text);
+        delete[] text;
+    }
+    char* none = editor.createDisplayString(nullptr, 0.5f, 2);
+    EXPECT_STREQ("", none);
+    delete[] none;
+    char* wide = editor.doubleToString(1e300, 2);
+    EXPECT_EQ(304u, std::strlen(wide));
+    delete[] wide;
 }
 
 } // namespace
