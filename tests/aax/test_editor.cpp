@@ -95,7 +95,10 @@ public:
     {
         char folderTemplate[] = "/tmp/aax-editor-test-XXXXXX";
         const char* made = ::mkdtemp(folderTemplate);
-        root = std::string(made ? made : "/tmp/aax-editor-test") + "/Orvanel.aaxplugin";
+        // An install folder with non-ASCII names: its path takes more bytes than characters.
+        root = std::string(made ? made : "/tmp/aax-editor-test") +
+               "/Plug-Ins \xC3\x9C"
+               "ber \xE9\x9F\xB3/Orvanel.aaxplugin";
         std::filesystem::create_directories(root + "/Contents/Resources");
         std::ofstream(root + "/Contents/Info.plist")
             << "<plist><dict><key>CFBundleIdentifier</key><string>developer.aax.orvanel</string>"
@@ -107,7 +110,8 @@ public:
         if (bundle)
             TvxCFBundleUnregister(bundle);
         std::error_code ignored;
-        std::filesystem::remove_all(std::filesystem::path(root).parent_path(), ignored);
+        std::filesystem::remove_all(std::filesystem::path(root).parent_path().parent_path(),
+                                    ignored);
     }
     void write(const std::string& text) const
     {
