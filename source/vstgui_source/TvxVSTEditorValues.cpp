@@ -58,6 +58,13 @@ std::string unitsOf(const CUICtrl& ctrl)
     return CTvxVSTEditor::trim(units);
 }
 
+// One of the editor's per-kind lists.
+struct ControlList
+{
+    CControl* const* ppList;
+    int32 nCount;
+};
+
 std::string takeText(char* pText)
 {
     std::string text = pText ? pText : "";
@@ -626,12 +633,13 @@ void CTvxVSTEditor::updateTaggedTextLabels(int nParameter, float fValue)
 
 void CTvxVSTEditor::updateButtons(int nParameter, float fValue)
 {
-    for (CControl* const* ppList : {m_ppKickButtons, m_ppOnOffButtons})
+    const ControlList lists[] = {{m_ppKickButtons, m_nKickButtonCount},
+                                 {m_ppOnOffButtons, m_nOnOffButtonCount}};
+    for (const ControlList& list : lists)
     {
-        const int32 nCount = ppList == m_ppKickButtons ? m_nKickButtonCount : m_nOnOffButtonCount;
-        for (int32 i = 0; i < nCount; ++i)
+        for (int32 i = 0; i < list.nCount; ++i)
         {
-            CControl* pButton = ppList[i];
+            CControl* pButton = list.ppList[i];
             if (!pButton || pButton->getTag() != nParameter)
                 continue;
             pButton->setValue(fValue);
@@ -677,12 +685,13 @@ void CTvxVSTEditor::updateVertHorizSwitches(int nParameter, float fValue)
 {
     if (!std::isfinite(fValue))
         return;
-    for (CControl* const* ppList : {m_ppVertSwitches, m_ppHorizSwitches})
+    const ControlList lists[] = {{m_ppVertSwitches, m_nVertSwitchCount},
+                                 {m_ppHorizSwitches, m_nHorizSwitchCount}};
+    for (const ControlList& list : lists)
     {
-        const int32 nCount = ppList == m_ppVertSwitches ? m_nVertSwitchCount : m_nHorizSwitchCount;
-        for (int32 i = 0; i < nCount; ++i)
+        for (int32 i = 0; i < list.nCount; ++i)
         {
-            CControl* pSwitch = ppList[i];
+            CControl* pSwitch = list.ppList[i];
             if (!pSwitch || pSwitch->getTag() != nParameter)
                 continue;
             pSwitch->setValue(static_cast<float>(tvxSaturateToInt<int32>(fValue)));
