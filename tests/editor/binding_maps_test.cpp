@@ -153,7 +153,9 @@ TEST_F(Binding, OptionMenusListTheItemsOfTheirRecord)
         auto* menu = dynamic_cast<COptionMenu*>(editor->m_ppOptionMenus[i]);
         EXPECT_EQ(entriesOf(menu), cases[i].entries);
         if (i < 3)
+        {
             EXPECT_EQ(menu->getValue(), 0.0f);
+        }
     }
 }
 
