@@ -2,10 +2,14 @@
 // description, creates the data model of the component that fits the channel counts, sends
 // parameter changes as automation would (plain value → normalized through the parameter's
 // taper, then GenerateCoefficients) and calls the render callback block by block, answering the
-// plug-in's set requests and running its timer between blocks.
+// plug-in's set requests and running its timer between blocks. The editor lives in the GUI object
+// (proc pointer 1), on a view container around the host's view: the host hears its set, touch and
+// release requests and the clicks and drags it offers, and applies its requests at every idle.
+#include <hostview/HostView.h>
 #include <strings.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "AAXHost.h"
 #include "AAX_IParameter.h"
@@ -15,6 +19,23 @@ namespace tvxhost
 {
 namespace
 {
+
+// The largest window side the host shows.
+constexpr float kLargestEditorSide = 16384.0f;
+
+std::string formatPlain(double v)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof(buffer), "%g", v);
+    return buffer;
+}
+
+std::string formatBits(uint32_t bits)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof(buffer), "0x%X", bits);
+    return buffer;
+}
 
 class AaxDriver : public PluginDriver
 {
@@ -98,18 +119,9 @@ public:
 
     bool setParameter(const std::string& idOrName, double value, std::string& error) override
     {
-        std::string id;
-        for (const std::string& candidate : mInstance->parameterIDs())
-            if (candidate == idOrName)
-                id = candidate;
-        for (const std::string& candidate : mInstance->parameterIDs())
-            if (id.empty() && strcasecmp(find(candidate)->Name().c_str(), idOrName.c_str()) == 0)
-                id = candidate;
+        const std::string id = resolve(idOrName, error);
         if (id.empty())
-        {
-            error = "unknown parameter '" + idOrName + "'";
             return false;
-        }
         double normalized = 0.0;
         if (!std::isfinite(value) || !mInstance->normalizedFromPlain(id, value, &normalized))
         {
@@ -169,7 +181,7 @@ public:
         for (size_t tap = 0; tap < mTaps.size(); ++tap)
             mTaps[tap] = mInstance->meterTap(tap);
         // The host's main-thread duties between blocks.
-        mInstance->applyPendingRequests();
+        applyRequests();
         mInstance->dataModel()->TimerWakeup();
         return true;
     }
@@ -190,8 +202,172 @@ public:
         return result;
     }
 
+    bool openEditor(hostview::HostView& view, int& width, int& height, std::string& error) override
+    {
+        AAX_IEffectGUI* gui = mInstance->gui();
+        if (gui == nullptr)
+        {
+            error = "the AAX deliverable registers no GUI object";
+            return false;
+        }
+        closeEditor();
+        mContainer.type = AAX_eViewContainer_Type_NSView;
+        mContainer.view = view.nativeHandle();
+        gui->SetViewContainer(&mContainer);
+        mEditorOpen = true;
+        AAX_Point size{0.0f, 0.0f};
+        gui->GetViewSize(&size);
+        if (size.horz == 0.0f && size.vert == 0.0f)
+        {
+            closeEditor();
+            error = "the plug-in opened no editor";
+            return false;
+        }
+        if (!usableSide(size.horz) || !usableSide(size.vert))
+        {
+            closeEditor();
+            error = "the editor reported a size the host cannot show (" + formatPlain(size.horz) +
+                    " x " + formatPlain(size.vert) + ")";
+            return false;
+        }
+        width = static_cast<int>(size.horz);
+        height = static_cast<int>(size.vert);
+        view.setSize(width, height);
+        return true;
+    }
+
+    void closeEditor() override
+    {
+        if (!mEditorOpen)
+            return;
+        if (AAX_IEffectGUI* gui = mInstance->gui())
+            gui->SetViewContainer(nullptr);
+        mEditorOpen = false;
+    }
+
+    bool editorOpen() const override { return mEditorOpen; }
+
+    void hostIdle() override
+    {
+        applyRequests();
+        if (mEditorOpen)
+            mInstance->gui()->TimerWakeup();
+        mInstance->dataModel()->TimerWakeup();
+    }
+
+    bool hostSetParameter(const std::string& idOrName, double plain, std::string& error) override
+    {
+        const std::string id = resolve(idOrName, error);
+        if (id.empty())
+            return false;
+        double normalized = 0.0;
+        if (!std::isfinite(plain) || !mInstance->normalizedFromPlain(id, plain, &normalized))
+        {
+            error = "value for '" + idOrName + "' is not a finite number";
+            return false;
+        }
+        if (!apply(id, normalized, error))
+            return false;
+        if (mEditorOpen)
+            mInstance->gui()->ParameterUpdated(id.c_str());
+        return true;
+    }
+
+    bool parameterValue(const std::string& idOrName, std::string& name, double& plain,
+                        std::string& error) override
+    {
+        const std::string id = resolve(idOrName, error);
+        if (id.empty())
+            return false;
+        AAX_IParameter* parameter = find(id);
+        name = parameter->Name();
+        plain = parameter->GetRealValueFromNormalized(parameter->GetNormalizedValue());
+        return true;
+    }
+
+    // Offered clicks and drags, then touches, set requests and releases, each in the order made.
+    // The set requests wait for the host's next idle or block, as a host answers them later.
+    std::vector<std::string> takeEditorEvents() override
+    {
+        std::vector<std::string> events;
+        for (; mOffersSeen < mContainer.mouseCalls.size(); ++mOffersSeen)
+        {
+            const aaxhost::ViewContainer::MouseCall& call = mContainer.mouseCalls[mOffersSeen];
+            events.push_back(std::string("offer ") + (call.drag ? "drag " : "down ") +
+                             nameOf(call.identifier) + " " + formatBits(call.modifiers));
+        }
+        aaxhost::AutomationSink& sink = mInstance->automation();
+        for (; mTouchesSeen < sink.touches.size(); ++mTouchesSeen)
+            events.push_back("begin " + nameOf(sink.touches[mTouchesSeen]));
+        for (const auto& request : sink.takePending())
+        {
+            if (AAX_IParameter* parameter = find(request.first))
+                events.push_back(
+                    "set " + nameOf(request.first) + " " +
+                    formatPlain(parameter->GetRealValueFromNormalized(request.second)));
+            queueRequest(request.first, request.second);
+        }
+        for (; mReleasesSeen < sink.releases.size(); ++mReleasesSeen)
+            events.push_back("end " + nameOf(sink.releases[mReleasesSeen]));
+        return events;
+    }
+
+    void setMouseHandoffAnswer(int answer) override { mContainer.mouseAnswer = answer; }
+    void setContainerModifiers(unsigned modifiers) override { mContainer.modifiers = modifiers; }
+
 private:
     static constexpr size_t kNone = ~size_t(0);
+
+    static bool usableSide(float v)
+    {
+        return std::isfinite(v) && v >= 1.0f && v <= kLargestEditorSide;
+    }
+
+    // The identifier of a parameter given by identifier or name; empty (with error) for none.
+    std::string resolve(const std::string& idOrName, std::string& error)
+    {
+        const std::vector<std::string> ids = mInstance->parameterIDs();
+        for (const std::string& candidate : ids)
+            if (candidate == idOrName)
+                return candidate;
+        for (const std::string& candidate : ids)
+            if (strcasecmp(find(candidate)->Name().c_str(), idOrName.c_str()) == 0)
+                return candidate;
+        error = "unknown parameter '" + idOrName + "'";
+        return {};
+    }
+
+    std::string nameOf(const std::string& id)
+    {
+        AAX_IParameter* parameter = find(id);
+        return parameter != nullptr ? std::string(parameter->Name()) : id;
+    }
+
+    // A request taken from the automation sink, to be applied at the host's next idle.
+    void queueRequest(const std::string& id, double normalized)
+    {
+        for (auto& queued : mQueuedRequests)
+            if (queued.first == id)
+            {
+                queued.second = normalized;
+                return;
+            }
+        mQueuedRequests.emplace_back(id, normalized);
+    }
+
+    // The host's answer to the plug-in's set requests: stored, handed on, reported to the GUI.
+    void applyRequests()
+    {
+        std::vector<std::pair<std::string, double>> queued;
+        queued.swap(mQueuedRequests);
+        for (const auto& request : queued)
+        {
+            mInstance->setNormalized(request.first, request.second);
+            if (AAX_IEffectGUI* gui = mEditorOpen ? mInstance->gui() : nullptr)
+                gui->ParameterUpdated(request.first.c_str());
+        }
+        mInstance->applyPendingRequests();
+    }
 
     size_t componentFor(int inChannels, int outChannels) const
     {
@@ -209,6 +385,10 @@ private:
             error = "the AAX deliverable has no stereo component";
             return false;
         }
+        // The editor goes with the instance that holds it.
+        closeEditor();
+        mQueuedRequests.clear();
+        mTouchesSeen = mReleasesSeen = 0;
         mInstance.reset();
         aaxhost::InstanceOptions options;
         options.sampleRate = (float)sampleRate;
@@ -258,6 +438,11 @@ private:
     std::vector<std::pair<std::string, double>> mSets; // normalized values, in the order first set
     std::vector<float> mTaps;
     int mChannels = 0;
+    // The editor's view container; it outlives every instance's GUI object.
+    aaxhost::ViewContainer mContainer;
+    bool mEditorOpen = false;
+    std::vector<std::pair<std::string, double>> mQueuedRequests;
+    size_t mOffersSeen = 0, mTouchesSeen = 0, mReleasesSeen = 0;
 };
 
 } // namespace

@@ -2,10 +2,16 @@
 // component finds its resources by identifier), loads its library, registers the component with
 // AudioToolbox, opens an instance and talks to it only through the Audio Unit calls.
 #include <AudioToolbox/AudioToolbox.h>
+#include <AudioToolbox/AudioUnitUtilities.h>
 #include <CoreFoundation/CoreFoundation.h>
+#include <hostview/HostView.h>
+#include <sys/stat.h>
 
 #include <cmath>
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <strings.h>
 #include <vector>
 
@@ -37,6 +43,35 @@ std::string statusText(const char* what, OSStatus err)
     return std::string(what) + " failed (" + std::to_string(err) + ")";
 }
 
+// The component's editor properties and the record that crosses with the first, as the view
+// the component names in its Cocoa view property knows them.
+constexpr AudioUnitPropertyID kOpenEditorProperty = 64000;
+constexpr AudioUnitPropertyID kCloseEditorProperty = 64001;
+struct EditorRecord
+{
+    void* parentView;
+    Float32 width;
+    Float32 height;
+    AudioUnit audioUnit;
+};
+static_assert(sizeof(EditorRecord) == 24 && offsetof(EditorRecord, width) == 8 &&
+                  offsetof(EditorRecord, height) == 12 && offsetof(EditorRecord, audioUnit) == 16,
+              "the editor record is 24 bytes");
+
+std::string formatPlain(double v)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof(buffer), "%g", v);
+    return buffer;
+}
+
+// A window size the host can give its view: whole, positive pixels up to the view's limit.
+bool usableEditorSize(Float32 v)
+{
+    return std::isfinite(v) && v >= 1.0f &&
+           v <= static_cast<Float32>(hostview::HostView::kMaxSize) && v == std::floor(v);
+}
+
 class AudioUnitDriver : public PluginDriver
 {
 public:
@@ -50,6 +85,9 @@ public:
 
     ~AudioUnitDriver() override
     {
+        // The editor, if still open, is the component's to close when it goes.
+        if (mHostListener)
+            AUListenerDispose(mHostListener);
         AudioUnitUninitialize(mUnit);
         AudioComponentInstanceDispose(mUnit);
         TvxAudioComponentUnregister(mComponent);
@@ -177,23 +215,9 @@ public:
 
     bool setParameter(const std::string& idOrName, double value, std::string& error) override
     {
-        if (!mParametersRead)
-            parameters();
-        const ParameterInfo* found = nullptr;
-        for (const ParameterInfo& p : mParameters)
-            if (p.id == idOrName)
-                found = &p;
-        for (const ParameterInfo& p : mParameters)
-            if (!found && p.name == idOrName)
-                found = &p;
-        for (const ParameterInfo& p : mParameters)
-            if (!found && strcasecmp(p.name.c_str(), idOrName.c_str()) == 0)
-                found = &p;
+        const ParameterInfo* found = findParameter(idOrName, error);
         if (!found)
-        {
-            error = "unknown parameter '" + idOrName + "'";
             return false;
-        }
         if (!std::isfinite(value))
         {
             error = "value for '" + idOrName + "' is not a finite number";
@@ -320,7 +344,219 @@ public:
         return result;
     }
 
+    bool openEditor(hostview::HostView& view, int& width, int& height, std::string& error) override
+    {
+        // As a host does: the component names its view in the Cocoa view property; that view
+        // then opens the editor inside itself.
+        AudioUnitCocoaViewInfo cocoa{};
+        UInt32 size = sizeof(cocoa);
+        OSStatus err = AudioUnitGetProperty(mUnit, kAudioUnitProperty_CocoaUI,
+                                            kAudioUnitScope_Global, 0, &cocoa, &size);
+        if (err != noErr)
+        {
+            error = statusText("asking for the plug-in's view", err);
+            return false;
+        }
+        const bool haveView = viewBundleExists(cocoa.mCocoaAUViewBundleLocation);
+        if (cocoa.mCocoaAUViewBundleLocation)
+            CFRelease(cocoa.mCocoaAUViewBundleLocation);
+        if (cocoa.mCocoaAUViewClass[0])
+            CFRelease(cocoa.mCocoaAUViewClass[0]);
+        if (!haveView)
+        {
+            error = "the plug-in's view bundle cannot be found";
+            return false;
+        }
+        if (!ensureHostListener(error))
+            return false;
+        EditorRecord record{view.nativeHandle(), 0.0f, 0.0f, mUnit};
+        err = AudioUnitSetProperty(mUnit, kOpenEditorProperty, kAudioUnitScope_Global, 0, &record,
+                                   sizeof(record));
+        if (err != noErr)
+        {
+            error = statusText("opening the editor", err);
+            return false;
+        }
+        mEditorOpen = true;
+        if (record.width == 0.0f && record.height == 0.0f)
+        {
+            closeEditor();
+            error = "the plug-in opened no editor";
+            return false;
+        }
+        if (!usableEditorSize(record.width) || !usableEditorSize(record.height))
+        {
+            closeEditor();
+            error = "the editor reported a size the host cannot show (" +
+                    formatPlain(record.width) + " x " + formatPlain(record.height) + ")";
+            return false;
+        }
+        width = static_cast<int>(record.width);
+        height = static_cast<int>(record.height);
+        view.setSize(width, height);
+        return true;
+    }
+
+    void closeEditor() override
+    {
+        if (!mEditorOpen)
+            return;
+        // The component does not read the data, but the property glue refuses none.
+        const UInt32 unused = 0;
+        AudioUnitSetProperty(mUnit, kCloseEditorProperty, kAudioUnitScope_Global, 0, &unused,
+                             sizeof(unused));
+        mEditorOpen = false;
+    }
+
+    bool editorOpen() const override { return mEditorOpen; }
+
+    void hostIdle() override {}
+
+    bool hostSetParameter(const std::string& idOrName, double plain, std::string& error) override
+    {
+        const ParameterInfo* found = findParameter(idOrName, error);
+        if (!found)
+            return false;
+        if (!std::isfinite(plain))
+        {
+            error = "value for '" + idOrName + "' is not a finite number";
+            return false;
+        }
+        if (!ensureHostListener(error))
+            return false;
+        const AudioUnitParameter parameter{mUnit,
+                                           static_cast<AudioUnitParameterID>(std::stoul(found->id)),
+                                           kAudioUnitScope_Global, 0};
+        // Sent as this host's listener, so the host does not hear its own change back.
+        const OSStatus err = AUParameterSet(mHostListener, nullptr, &parameter,
+                                            static_cast<AudioUnitParameterValue>(plain), 0);
+        if (err != noErr)
+        {
+            error = statusText(("setting '" + idOrName + "'").c_str(), err);
+            return false;
+        }
+        return true;
+    }
+
+    bool parameterValue(const std::string& idOrName, std::string& name, double& plain,
+                        std::string& error) override
+    {
+        const ParameterInfo* found = findParameter(idOrName, error);
+        if (!found)
+            return false;
+        AudioUnitParameterValue v = 0;
+        const OSStatus err =
+            AudioUnitGetParameter(mUnit, static_cast<AudioUnitParameterID>(std::stoul(found->id)),
+                                  kAudioUnitScope_Global, 0, &v);
+        if (err != noErr)
+        {
+            error = statusText(("reading '" + idOrName + "'").c_str(), err);
+            return false;
+        }
+        name = found->name;
+        plain = v;
+        return true;
+    }
+
+    std::vector<std::string> takeEditorEvents() override
+    {
+        std::vector<std::string> events;
+        events.swap(mEditorEvents);
+        return events;
+    }
+
 private:
+    const ParameterInfo* findParameter(const std::string& idOrName, std::string& error)
+    {
+        if (!mParametersRead)
+            parameters();
+        const ParameterInfo* found = nullptr;
+        for (const ParameterInfo& p : mParameters)
+            if (p.id == idOrName)
+                found = &p;
+        for (const ParameterInfo& p : mParameters)
+            if (!found && p.name == idOrName)
+                found = &p;
+        for (const ParameterInfo& p : mParameters)
+            if (!found && strcasecmp(p.name.c_str(), idOrName.c_str()) == 0)
+                found = &p;
+        if (!found)
+            error = "unknown parameter '" + idOrName + "'";
+        return found;
+    }
+
+    static bool viewBundleExists(CFURLRef url)
+    {
+        if (!url)
+            return false;
+        char path[4096];
+        struct stat st;
+        return CFURLGetFileSystemRepresentation(url, true, reinterpret_cast<UInt8*>(path),
+                                                sizeof(path)) &&
+               stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+    }
+
+    // The host's listener hears every gesture and value the plug-in's editor sends; interval 0
+    // calls back at once, so the events keep their order with the host's own commands.
+    bool ensureHostListener(std::string& error)
+    {
+        if (mHostListener)
+            return true;
+        if (!mParametersRead)
+            parameters();
+        OSStatus err =
+            AUEventListenerCreate(&AudioUnitDriver::editorEvent, this, CFRunLoopGetCurrent(),
+                                  kCFRunLoopDefaultMode, 0.0f, 0.0f, &mHostListener);
+        if (err != noErr)
+        {
+            mHostListener = nullptr;
+            error = statusText("listening to the plug-in", err);
+            return false;
+        }
+        for (AudioUnitEventType type :
+             {kAudioUnitEvent_BeginParameterChangeGesture,
+              kAudioUnitEvent_EndParameterChangeGesture, kAudioUnitEvent_ParameterValueChange})
+        {
+            for (const ParameterInfo& p : mParameters)
+            {
+                AudioUnitEvent event{};
+                event.mEventType = type;
+                event.mArgument.mParameter = {mUnit,
+                                              static_cast<AudioUnitParameterID>(std::stoul(p.id)),
+                                              kAudioUnitScope_Global, 0};
+                AUEventListenerAddEventType(mHostListener, this, &event);
+                mParameterNames[static_cast<AudioUnitParameterID>(std::stoul(p.id))] = p.name;
+            }
+        }
+        return true;
+    }
+
+    static void editorEvent(void* refCon, void*, const AudioUnitEvent* event, UInt64,
+                            AudioUnitParameterValue value)
+    {
+        auto* self = static_cast<AudioUnitDriver*>(refCon);
+        if (!event)
+            return;
+        const AudioUnitParameterID id = event->mArgument.mParameter.mParameterID;
+        const auto named = self->mParameterNames.find(id);
+        const std::string name =
+            named != self->mParameterNames.end() ? named->second : std::to_string(id);
+        switch (event->mEventType)
+        {
+        case kAudioUnitEvent_BeginParameterChangeGesture:
+            self->mEditorEvents.push_back("begin " + name);
+            break;
+        case kAudioUnitEvent_EndParameterChangeGesture:
+            self->mEditorEvents.push_back("end " + name);
+            break;
+        case kAudioUnitEvent_ParameterValueChange:
+            self->mEditorEvents.push_back("set " + name + " " + formatPlain(value));
+            break;
+        default:
+            break;
+        }
+    }
+
     static OSStatus provideInput(void* refCon, AudioUnitRenderActionFlags*, const AudioTimeStamp*,
                                  UInt32, UInt32 frames, AudioBufferList* ioData)
     {
@@ -348,6 +584,10 @@ private:
     const float* const* mInput = nullptr;
     std::vector<unsigned char> mBufferList;
     AudioTimeStamp mTimeStamp{};
+    bool mEditorOpen = false;
+    AUEventListenerRef mHostListener = nullptr;
+    std::map<AudioUnitParameterID, std::string> mParameterNames;
+    std::vector<std::string> mEditorEvents;
 };
 
 } // namespace

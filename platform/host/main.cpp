@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "editor_command.h"
+#include "host_audio.h"
 #include "plugin_driver.h"
 
 namespace
@@ -22,6 +24,7 @@ const char* kUsage =
     "usage: tvx-host info BUNDLE\n"
     "       tvx-host render BUNDLE [--preset N] [--set ID=VALUE]... [--bypass] [--rate HZ]\n"
     "                              [--block N] [--channels 1|2] [--in IN.wav] OUT.wav\n"
+    "       tvx-host editor BUNDLE [--script FILE | --do \"CMD; CMD; ...\"] [--png OUT.png]\n"
     "\n"
     "BUNDLE is a deliverable folder: NAME.component (Audio Unit) or NAME.aaxplugin (AAX).\n"
     "info    prints the channel configurations, every parameter (id, name, unit, minimum,\n"
@@ -31,7 +34,21 @@ const char* kUsage =
     "        then prints the meters. --set takes a parameter's id or name and a plain value;\n"
     "        --bypass turns the plug-in's bypass on;\n"
     "        --rate sets the test signal's rate (default 48000; with --in it must match the\n"
-    "        file); --channels sets the output channel count (default: the input's).\n";
+    "        file); --channels sets the output channel count (default: the input's).\n"
+    "editor  opens the plug-in's editor on an offscreen view and runs a script in driven time\n"
+    "        (without one: open, tick 4, the picture with --png, close). Commands, one a line\n"
+    "        or separated by ';' ('#' starts a comment):\n"
+    "          open | close | tick [N]   (N x 50 ms, then the host's idle and a redraw)\n"
+    "          down|move|up|click X Y [MODS] | drag X0 Y0 X1 Y1 [STEPS] [MODS]\n"
+    "              in window pixels; MODS from shift cmd alt ctrl right double\n"
+    "          set ID=VALUE (a host change, announced) | get ID\n"
+    "          render OUT.wav [FRAMES] | pixel X Y | png PATH\n"
+    "          menu INDEX (answers the next popup) | type TEXT (into the focused field, Return)\n"
+    "          handoff ANSWER | modifiers BITS   (AAX: the host's answer to offered clicks and\n"
+    "              drags, 0 takes them; the container's own modifier keys)\n"
+    "        What the editor sends the host prints as 'begin NAME', 'set NAME PLAIN', 'end "
+    "NAME',\n"
+    "        and in AAX 'offer down NAME MODBITS', 'offer drag NAME MODBITS'.\n";
 
 int fail(const std::string& message, int code = 1)
 {
@@ -45,7 +62,9 @@ bool endsWith(const std::string& s, const std::string& suffix)
            s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-std::unique_ptr<tvxhost::PluginDriver> openBundle(std::string path, std::string& error)
+} // namespace
+
+std::unique_ptr<tvxhost::PluginDriver> tvxhost::openBundle(std::string path, std::string& error)
 {
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
@@ -56,6 +75,9 @@ std::unique_ptr<tvxhost::PluginDriver> openBundle(std::string path, std::string&
     error = "unknown bundle kind (expected .component or .aaxplugin): " + path;
     return nullptr;
 }
+
+namespace
+{
 
 bool parseNumber(const std::string& text, double& out)
 {
@@ -87,7 +109,7 @@ std::string formatValue(double v)
 int runInfo(const std::string& bundlePath)
 {
     std::string error;
-    auto driver = openBundle(bundlePath, error);
+    auto driver = tvxhost::openBundle(bundlePath, error);
     if (!driver)
         return fail(error);
     std::printf("%s (%s)\n", bundlePath.c_str(), driver->formatName().c_str());
@@ -111,25 +133,6 @@ int runInfo(const std::string& bundlePath)
     for (const tvxhost::PresetInfo& p : driver->presets())
         std::printf("  %2d  %s\n", p.number, p.name.c_str());
     return 0;
-}
-
-// Two seconds of two sines per channel under a slow swell; deterministic.
-std::vector<std::vector<float>> testSignal(double rate, int channels)
-{
-    const size_t frames = static_cast<size_t>(2.0 * rate);
-    std::vector<std::vector<float>> signal(channels, std::vector<float>(frames));
-    const double twoPi = 2.0 * M_PI;
-    for (size_t i = 0; i < frames; ++i)
-    {
-        const double t = static_cast<double>(i) / rate;
-        const double swell = 0.5 - 0.5 * std::cos(twoPi * 0.5 * t);
-        signal[0][i] = static_cast<float>(
-            swell * (0.5 * std::sin(twoPi * 220.0 * t) + 0.25 * std::sin(twoPi * 1375.0 * t)));
-        if (channels > 1)
-            signal[1][i] = static_cast<float>(swell * (0.5 * std::sin(twoPi * 330.0 * t + 1.0) +
-                                                       0.2 * std::sin(twoPi * 990.0 * t)));
-    }
-    return signal;
 }
 
 bool readInput(const std::string& path, std::vector<std::vector<float>>& signal, double& rate,
@@ -161,38 +164,6 @@ bool readInput(const std::string& path, std::vector<std::vector<float>>& signal,
         for (int c = 0; c < info.channels; ++c)
             signal[c][i] = interleaved[static_cast<size_t>(i) * info.channels + c];
     rate = info.samplerate;
-    return true;
-}
-
-bool writeOutput(const std::string& path, const std::vector<std::vector<float>>& out, double rate,
-                 std::string& error)
-{
-    const std::string partial = path + ".partial-" + std::to_string(getpid());
-    SF_INFO info{};
-    info.samplerate = static_cast<int>(std::lround(rate));
-    info.channels = static_cast<int>(out.size());
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE* file = sf_open(partial.c_str(), SFM_WRITE, &info);
-    if (!file)
-    {
-        error = "cannot write " + path + ": " + sf_strerror(nullptr);
-        return false;
-    }
-    const size_t frames = out.empty() ? 0 : out[0].size();
-    std::vector<float> interleaved(frames * out.size());
-    for (size_t i = 0; i < frames; ++i)
-        for (size_t c = 0; c < out.size(); ++c)
-            interleaved[i * out.size() + c] = out[c][i];
-    const sf_count_t written =
-        sf_writef_float(file, interleaved.data(), static_cast<sf_count_t>(frames));
-    const int closed = sf_close(file);
-    if (written != static_cast<sf_count_t>(frames) || closed != 0 ||
-        std::rename(partial.c_str(), path.c_str()) != 0)
-    {
-        std::remove(partial.c_str());
-        error = "cannot write " + path;
-        return false;
-    }
     return true;
 }
 
@@ -287,13 +258,13 @@ int runRender(const std::vector<std::string>& args)
     }
     else
     {
-        input = testSignal(signalRate, channels ? static_cast<int>(channels) : 2);
+        input = tvxhost::testSignal(signalRate, channels ? static_cast<int>(channels) : 2);
     }
     const int inChannels = static_cast<int>(input.size());
     const int outChannels = channels ? static_cast<int>(channels) : inChannels;
     const size_t frames = input[0].size();
 
-    auto driver = openBundle(bundlePath, error);
+    auto driver = tvxhost::openBundle(bundlePath, error);
     if (!driver)
         return fail(error);
     if (preset >= 0 && !driver->selectPreset(static_cast<int>(preset), error))
@@ -333,7 +304,7 @@ int runRender(const std::vector<std::string>& args)
     }
     if (shown >= 0)
         std::fputc('\n', stderr);
-    if (!writeOutput(outPath, output, signalRate, error))
+    if (!tvxhost::writeOutput(outPath, output, signalRate, error))
         return fail(error);
     std::printf("wrote %s: %zu frames, %d channel%s, %s Hz\n", outPath.c_str(), frames, outChannels,
                 outChannels == 1 ? "" : "s", formatValue(signalRate).c_str());
@@ -367,5 +338,7 @@ int main(int argc, char** argv)
     }
     if (command == "render")
         return runRender(args);
+    if (command == "editor")
+        return tvxhost::runEditorCommand(args);
     return fail("unknown command " + command + " (see --help)", 2);
 }

@@ -1,10 +1,16 @@
 #pragma once
 // The stand-in host's view of a loaded deliverable, whatever its format. The command line
-// (info, render) speaks only to this interface; one driver per plug-in format implements it.
+// (info, render, editor) speaks only to this interface; one driver per plug-in format
+// implements it.
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace hostview
+{
+class HostView;
+}
 
 namespace tvxhost
 {
@@ -45,10 +51,40 @@ public:
                         std::string& error) = 0;
     // Final meter readings, by name.
     virtual std::vector<std::pair<std::string, double>> meters() = 0;
+
+    // ---- the plug-in's editor, on the host's main thread ----
+    // Opens the editor inside view and sizes the view to the size the plug-in reports (width,
+    // height). False, with nothing left open, when the plug-in opens no window or reports a
+    // size the view cannot take. The view must outlive the driver.
+    virtual bool openEditor(hostview::HostView& view, int& width, int& height,
+                            std::string& error) = 0;
+    // Closes the editor; nothing when none is open.
+    virtual void closeEditor() = 0;
+    virtual bool editorOpen() const = 0;
+    // The host's own work between two ticks of the run loop (pending requests, timers).
+    virtual void hostIdle() = 0;
+    // A host change of a plain value, announced to the plug-in's listeners (its editor) as
+    // automation or a host's own control would.
+    virtual bool hostSetParameter(const std::string& idOrName, double plain,
+                                  std::string& error) = 0;
+    // The parameter's name and current plain value.
+    virtual bool parameterValue(const std::string& idOrName, std::string& name, double& plain,
+                                std::string& error) = 0;
+    // What the editor sent to the host since the last call, in order: "begin NAME",
+    // "set NAME PLAIN" and "end NAME"; in AAX also the clicks and drags the editor offered the
+    // host, "offer down NAME MODBITS" and "offer drag NAME MODBITS".
+    virtual std::vector<std::string> takeEditorEvents() = 0;
+    // AAX: the host's answer to offered clicks and drags (0 takes them, anything else passes
+    // them on to the plug-in), and the modifier keys its view container reports as held.
+    // Formats that offer the host nothing ignore both.
+    virtual void setMouseHandoffAnswer(int answer) { (void)answer; }
+    virtual void setContainerModifiers(unsigned modifiers) { (void)modifiers; }
 };
 
 std::unique_ptr<PluginDriver> openAudioUnitBundle(const std::string& bundlePath,
                                                   std::string& error);
 std::unique_ptr<PluginDriver> openAaxBundle(const std::string& bundlePath, std::string& error);
+// Either of the two, by the bundle's extension (.component or .aaxplugin).
+std::unique_ptr<PluginDriver> openBundle(std::string bundlePath, std::string& error);
 
 } // namespace tvxhost

@@ -6,6 +6,7 @@
 #include "AAX_IComponentDescriptor.h"
 #include "AAX_IEffectDescriptor.h"
 #include "AAX_IPropertyMap.h"
+#include "Tavrix_GUI.h"
 #include "Tavrix_Parameters.h"
 
 namespace
@@ -24,6 +25,9 @@ const AAX_CTypeID cTavrix_ProductID = FourCharCode("ORVL");
 const AAX_CTypeID cTavrix_PlugInID_Mono = FourCharCode("TvMN");
 const AAX_CTypeID cTavrix_PlugInID_Stereo = FourCharCode("TvST");
 const char* const cTVX_MeterNames[2] = {"GRLeft", "GRRight"};
+// Named here: outside this namespace FourCharCode is also the platform's type name.
+const AAX_CTypeID cTVX_MeterLeft = FourCharCode("grML");
+const AAX_CTypeID cTVX_MeterRight = FourCharCode("grMR");
 
 // Registers the render callback for contexts of type TavrixAlgorithmStruct.
 AAX_Result AddProcessProc_Native(AAX_IComponentDescriptor& outDesc, AAX_IPropertyMap* inProperties)
@@ -56,7 +60,7 @@ AAX_Result StaticDescribe(AAX_IComponentDescriptor& outDesc)
 
 } // namespace
 
-const AAX_CTypeID cTVX_MeterID[2] = {FourCharCode("grML"), FourCharCode("grMR")};
+const AAX_CTypeID cTVX_MeterID[2] = {cTVX_MeterLeft, cTVX_MeterRight};
 
 void DescribeAlgComponent(AAX_EStemFormat inStemFormat, AAX_IComponentDescriptor& outDesc)
 {
@@ -111,7 +115,8 @@ AAX_Result GetTavrixPlugInDescription(AAX_IEffectDescriptor& outDescriptor)
     err = outDescriptor.AddProcPtr(reinterpret_cast<void*>(&Tavrix_Parameters::Create),
                                    kAAX_ProcPtrID_Create_EffectParameters);
     AAX_ASSERT(err == AAX_SUCCESS);
-    // The GUI object's creator (proc pointer 1) joins once the GUI object exists.
+    err = outDescriptor.AddProcPtr((void*)&Tavrix_GUI::Create, kAAX_ProcPtrID_Create_EffectGUI);
+    AAX_ASSERT(err == AAX_SUCCESS);
 
     for (int meter = 0; meter < 2; ++meter)
     {

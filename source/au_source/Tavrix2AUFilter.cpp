@@ -263,6 +263,9 @@ Tavrix2AUFilter::Tavrix2AUFilter(AudioUnit component)
 
 Tavrix2AUFilter::~Tavrix2AUFilter()
 {
+    // A host may dispose of the instance with the window up: the editor's timer, listener and
+    // views must not outlive the plug-in they point at.
+    m_GUIEditor.close();
     delete[] m_pInputBuffers;
     delete[] m_pSidechainBuffers;
     delete[] m_pOutputBuffers;
@@ -370,26 +373,7 @@ OSStatus Tavrix2AUFilter::Reset(AudioUnitScope inScope, AudioUnitElement inEleme
     return noErr;
 }
 
-OSStatus Tavrix2AUFilter::GetPropertyInfo(AudioUnitPropertyID inID, AudioUnitScope inScope,
-                                          AudioUnitElement inElement, UInt32& outDataSize,
-                                          Boolean& outWritable)
-{
-    return AUMIDIEffectBase::GetPropertyInfo(inID, inScope, inElement, outDataSize, outWritable);
-}
-
-OSStatus Tavrix2AUFilter::GetProperty(AudioUnitPropertyID inID, AudioUnitScope inScope,
-                                      AudioUnitElement inElement, void* outData)
-{
-    return AUMIDIEffectBase::GetProperty(inID, inScope, inElement, outData);
-}
-
-OSStatus Tavrix2AUFilter::SetProperty(AudioUnitPropertyID, AudioUnitScope, AudioUnitElement,
-                                      const void*, UInt32)
-{
-    // The editor's properties (64000, 64001) are answered here once the editor exists; every
-    // other property the base classes have not taken is refused.
-    return kAudioUnitErr_InvalidProperty;
-}
+// GetPropertyInfo, GetProperty and SetProperty: Tavrix2AUFilterEditor.cpp.
 
 OSStatus Tavrix2AUFilter::SetParameter(AudioUnitParameterID inID, AudioUnitScope inScope,
                                        AudioUnitElement inElement, AudioUnitParameterValue inValue,

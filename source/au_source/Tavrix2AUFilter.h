@@ -11,13 +11,37 @@
 // Parameter values cross through the base classes' parameter store.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "AUMIDIEffectBase.h"
+#include "TvxVSTEditor.h"
 #include "midicodes.h"
 #include "nonblocking.h"
 #include "plugin.h"
+
+// The binding's own editor properties: 64000 opens the editor in the host's view with an
+// AU_EDITOR_INFO, 64001 closes it.
+enum
+{
+    kTvxAUProperty_OpenEditor = 64000,
+    kTvxAUProperty_CloseEditor = 64001
+};
+
+// The record of property 64000, exchanged with the view that hosts the editor.
+struct AU_EDITOR_INFO
+{
+    void* parentView;    // in: the host's parent view
+    float width;         // out: size of the opened window
+    float height;        // out
+    AudioUnit audioUnit; // in: the instance the editor reads and sets parameters on
+};
+static_assert(sizeof(void*) == 8, "AU_EDITOR_INFO is laid out for 64-bit pointers");
+static_assert(sizeof(AU_EDITOR_INFO) == 24 && offsetof(AU_EDITOR_INFO, width) == 8 &&
+                  offsetof(AU_EDITOR_INFO, height) == 12 &&
+                  offsetof(AU_EDITOR_INFO, audioUnit) == 16,
+              "AU_EDITOR_INFO is a 24-byte record");
 
 // One queued MIDI message. Codes: kMidiNoteOn, kMidiNoteOff, kMidiPitchBend, kMidiCCModWheel
 // (the modulation wheel), kMidiCCAllNotesOff, kMidiControlChange (other controllers), or the raw
@@ -135,6 +159,11 @@ public:
     void clearMeterMap();
     // Stores the plug-in's current values into the published parameters.
     void initAUParameters();
+    // The list indices of the controls the editor binds (types 100, 102, 103, 104, 106), in list
+    // order, as a new array (delete[]); null when there is none.
+    uint32_t* createControlMap();
+    int getGUIControlCount();
+
     // Folder that holds the bundle with this identifier, as a new text (delete[]); null when
     // there is none. ASCII paths only.
     char* getMyComponentDirectory(const char* pBundleIdentifier);
@@ -155,9 +184,15 @@ public:
     bool m_bSidechainEnabled;
     AudioBufferList* m_pSidechainBufferList;
     uint32_t m_uSidechainChannels;
+    VSTGUI::CTvxVSTEditor m_GUIEditor;
     int32_t m_nMeterMap[20];
 
 private:
+    // Properties 31, 64000 and 64001.
+    OSStatus getCocoaViewInfo(void* outData);
+    OSStatus openEditor(const void* inData, UInt32 inDataSize);
+    OSStatus closeEditor();
+
     // Number of controls published as parameters (without the joystick axes).
     uint32_t publishedControlCount() const { return m_uPublishedCount; }
     // Sample rate, latency and prepareForPlay (Initialize and Reset).

@@ -24,10 +24,11 @@ void CFloatParamSmoother::initParamSmoother(float fSmoothingTimeMs, float fSampl
                                             float fInitValue)
 {
     const float fSamples = 0.001f * fSmoothingTimeMs * fSampleRate;
-    const float fExponent = -6.2831855f / fSamples;
-    fA = static_cast<float>(std::exp(static_cast<double>(fExponent)));
     // A time or rate of zero gives 0 (the first step reaches the target); a negative or
     // non-finite one would make the filter grow without bound, so it gets the same.
+    fA = 0.0f;
+    if (fSamples > 0.0f)
+        fA = static_cast<float>(std::exp(static_cast<double>(-6.2831855f / fSamples)));
     if (!(fA >= 0.0f && fA <= 1.0f))
         fA = 0.0f;
     fB = 1.0f - fA;
@@ -428,8 +429,10 @@ float envelopeCoefficient(float fTimeMs, float fSampleRate, bool bAnalogTC)
     if (!(fTimeMs >= 0.0f) || !(fSampleRate >= 0.0f))
         return 0.0f;
     const double k = bAnalogTC ? kAnalogTC : kDigitalTC;
-    const float fCoeff = static_cast<float>(
-        std::exp(k / (static_cast<double>(fTimeMs) * static_cast<double>(fSampleRate) * 0.001)));
+    const double dSamples = static_cast<double>(fTimeMs) * static_cast<double>(fSampleRate) * 0.001;
+    if (!(dSamples > 0.0)) // a time or rate of 0: follow at once
+        return 0.0f;
+    const float fCoeff = static_cast<float>(std::exp(k / dSamples));
     return fCoeff >= 0.0f && fCoeff <= 1.0f ? fCoeff : 0.0f;
 }
 

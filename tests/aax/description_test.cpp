@@ -43,6 +43,7 @@ TEST(AaxDescription, RecordsIdentityComponentsAndMeters)
     EXPECT_EQ((std::vector<std::string>{"Orvanel", "Orvanel"}), effect.names);
     EXPECT_EQ((std::vector<uint32_t>{0x2000}), effect.categories);
     EXPECT_EQ(1u, effect.procPtrs.count(kAAX_ProcPtrID_Create_EffectParameters));
+    EXPECT_EQ(1u, effect.procPtrs.count(kAAX_ProcPtrID_Create_EffectGUI));
 
     ASSERT_EQ(2u, effect.meters.size());
     const std::pair<uint32_t, const char*> meters[2] = {{kGRML, "GRLeft"}, {kGRMR, "GRRight"}};
@@ -122,8 +123,8 @@ TEST(AaxDescription, FailurePaths)
          kErr, 2},
         {"clearing refused", [](Collection& c) { c.clearComponentResult = -1; }, AAX_SUCCESS, 1,
          kErr, 2},
-        {"proc pointer refused", [](Collection& c) { c.addProcPtrResult = -1; }, AAX_SUCCESS, 1,
-         kErr, 1},
+        {"proc pointers refused", [](Collection& c) { c.addProcPtrResult = -1; }, AAX_SUCCESS, 1,
+         kErr, 2},
         {"no meter property map", [](Collection& c) { c.failEffectPropertyMaps = true; },
          AAX_SUCCESS, 1, "meterProperties", 2},
         {"no component property map", [](Collection& c) { c.failComponentPropertyMaps = true; },

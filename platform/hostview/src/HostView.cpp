@@ -39,6 +39,8 @@ struct HostView::Impl
     cairo_region_t* dirty = nullptr;
     HostViewClient* client = nullptr;
     int drawCount = 0;
+    bool hasMenuAnswer = false;
+    int menuAnswer = -1;
 
     void remake(int w, int h)
     {
@@ -207,6 +209,21 @@ uint32_t HostView::pixel(int x, int y) const
         return 0;
     const int stride = cairo_image_surface_get_stride(impl_->surface);
     return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+}
+
+void HostView::answerNextMenu(int index)
+{
+    impl_->hasMenuAnswer = true;
+    impl_->menuAnswer = index;
+}
+
+bool HostView::takeMenuAnswer(int& index)
+{
+    if (!impl_->hasMenuAnswer)
+        return false;
+    impl_->hasMenuAnswer = false;
+    index = impl_->menuAnswer;
+    return true;
 }
 
 void* HostView::nativeHandle()

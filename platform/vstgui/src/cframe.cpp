@@ -31,6 +31,8 @@ CButtonState buttonsFrom(int hostButtons, int hostModifiers)
         b |= kControl;
     if (hostModifiers & hostview::kModifierAlt)
         b |= kAlt;
+    if (hostModifiers & hostview::kModifierControl)
+        b |= kApple;
     return CButtonState(b);
 }
 
@@ -73,6 +75,8 @@ struct CFrame::Platform : hostview::HostViewClient
     {
         CPoint where(e.x, e.y);
         CButtonState buttons = buttonsFrom(e.buttons, e.modifiers);
+        if (e.doubleClick && e.type == hostview::MouseEvent::Type::Down)
+            buttons = CButtonState(buttons() | kDoubleClick);
         CMouseEventResult result = kMouseEventNotHandled;
         switch (e.type)
         {
@@ -379,6 +383,15 @@ void CFrame::invalid()
 {
     invalidRect(CRect(0, 0, size.getWidth(), size.getHeight()));
     setDirty(false);
+}
+
+bool CFrame::takeHostMenuAnswer(int32& index)
+{
+    int answer = -1;
+    if (!platform || !platform->view || !platform->view->takeMenuAnswer(answer))
+        return false;
+    index = answer;
+    return true;
 }
 
 void CFrame::invalidRect(const CRect& rect)

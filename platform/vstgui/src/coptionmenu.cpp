@@ -2,6 +2,7 @@
 
 #include "vstgui/lib/cbitmap.h"
 #include "vstgui/lib/cdrawcontext.h"
+#include "vstgui/lib/cframe.h"
 #include "vstgui/standin.h"
 
 #include <cmath>
@@ -139,8 +140,13 @@ bool COptionMenu::popup()
 {
     beginEdit();
     lastResult = -1;
+    // An in-process responder first (tests), then the host behind the frame's view.
     const auto& responder = StandIn::getOptionMenuResponder();
-    int32 chosen = responder ? responder(this) : -1;
+    int32 chosen = -1;
+    if (responder)
+        chosen = responder(this);
+    else if (CFrame* pFrame = getFrame())
+        pFrame->takeHostMenuAnswer(chosen);
     CMenuItem* item = getEntry(chosen);
     bool done = item && !item->isSeparator() && item->isEnabled() && !item->isTitle();
     if (done)

@@ -30,12 +30,14 @@ enum Button : int
 };
 
 // Modifier keys, as bits of MouseEvent::modifiers and KeyEvent::modifiers.
-// kModifierCommand stands for control on this platform (command on the Mac).
+// kModifierCommand stands for control on this platform (command on the Mac);
+// kModifierControl is the Mac's control key, which turns a click into a secondary click.
 enum Modifier : int
 {
     kModifierShift = 1,
     kModifierCommand = 2,
-    kModifierAlt = 4
+    kModifierAlt = 4,
+    kModifierControl = 8
 };
 
 struct MouseEvent
@@ -48,10 +50,11 @@ struct MouseEvent
         Wheel
     };
     Type type = Type::Moved;
-    double x = 0, y = 0;   // in view pixels, origin top left
-    int buttons = 0;       // Button bits held (for Up: the button released)
-    int modifiers = 0;     // Modifier bits
-    double wheelDelta = 0; // Wheel only: positive = away from the user
+    double x = 0, y = 0;      // in view pixels, origin top left
+    int buttons = 0;          // Button bits held (for Up: the button released)
+    int modifiers = 0;        // Modifier bits
+    double wheelDelta = 0;    // Wheel only: positive = away from the user
+    bool doubleClick = false; // Down only: the second click of a double click
 };
 
 struct KeyEvent
@@ -116,6 +119,12 @@ public:
     bool writePng(const char* path);
     // Pixel as 0xAARRGGBB (premultiplied, as stored); 0 outside the view. Does not update.
     uint32_t pixel(int x, int y) const;
+
+    // Popup menus opened by the client: the host answers the next one with an item index
+    // (negative: cancelled); without an answer a popup is cancelled. The client takes the
+    // answer once.
+    void answerNextMenu(int index);
+    bool takeMenuAnswer(int& index);
 
     // The void* a plug-in receives as its parent view, and back.
     void* nativeHandle();

@@ -149,6 +149,9 @@ public:
     bool isInDrawRegion(const CRect& frameRect) const;
     // Called by views leaving the tree, so that no stale pointer is kept.
     void onViewRemoved(CView* view);
+    // A popup's answer given by the host through the view the frame is opened on; false when
+    // the host gave none.
+    bool takeHostMenuAnswer(int32& index);
 
 private:
     struct Platform;

@@ -6,7 +6,9 @@ namespace VSTGUI
 {
 
 // A label the user can type into. A click takes the focus; the typed text is committed when
-// the field lets go of it (here: StandIn::commitText).
+// the field lets go of it (here: StandIn::commitText), or by keys while it has the focus: the
+// first printable key replaces the text, Backspace (8) removes the last character, Return
+// (13) commits and lets go of the focus, Escape (27) drops what was typed.
 class CTextEdit : public CTextLabel
 {
 public:
@@ -26,6 +28,7 @@ public:
     virtual void commitText(const UTF8String& typed);
 
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
+    int32 onKeyDown(VstKeyCode& keyCode) override;
     void takeFocus() override;
     void looseFocus() override;
     bool hasFocus() const { return focused; }
@@ -36,6 +39,8 @@ protected:
     UTF8String placeholderString;
     bool immediateTextChange = false;
     bool focused = false;
+    std::string pendingText;    // keys typed since the field took the focus
+    bool pendingActive = false; // pendingText replaces the text
 };
 
 } // namespace VSTGUI

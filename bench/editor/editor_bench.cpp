@@ -1,0 +1,257 @@
+// Cost of the editor's two jobs on the host's main thread: opening its window from a GUI
+// description of about 100 views, and one timer tick of the open window with the effect's swing
+// view (50 ms of driven run-loop time and the host view's redraw). Goals: an open under 20 ms, a
+// tick under 1 ms of its 50 ms period.
+
+#include <CoreFoundation/CoreFoundation.h>
+#include <hostview/HostView.h>
+#include <vstgui/standin.h>
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Nembril.h"
+#include "TvxVSTEditor.h"
+#include "parameter_store.h"
+
+using namespace VSTGUI;
+
+namespace
+{
+
+std::string at(int x, int y)
+{
+    return std::to_string(x) + ", " + std::to_string(y);
+}
+
+// The effect's window grown to about 100 views: a row of titles, the swing view in its container,
+// twelve groups of a title, a value label, a text edit and a separator, a page switch with two
+// pages of six labels and two rows of labels under it. Colours and fonts come from the sections,
+// the background is the effect's image.
+std::string hundredViewDescription()
+{
+    std::string text = R"(<?xml version="1.0" encoding="UTF-8"?>
+<vstgui-ui-description version="1">
+  <bitmaps><bitmap name="background" path="background.png"/></bitmaps>
+  <fonts>
+    <font name="label" font-name="Helvetica" size="11" bold="true"/>
+    <font name="value" font-name="Helvetica" size="11"/>
+  </fonts>
+  <colors>
+    <color name="panel" rgba="#262A30FF"/>
+    <color name="scope" rgba="#101214FF"/>
+    <color name="text" rgba="#D9DDE2FF"/>
+    <color name="value" rgba="#F2A33AFF"/>
+  </colors>
+  <control-tags>
+    <control-tag name="Length" tag="0"/><control-tag name="Distance" tag="1"/>
+    <control-tag name="Wet" tag="2"/><control-tag name="Dry" tag="3"/>
+    <control-tag name="Page" tag="4"/>
+  </control-tags>
+  <template name="Editor" size="960, 680" background-color="panel" bitmap="background">
+    <view class="CViewContainer" origin="20, 60" size="600, 600" background-color="scope">
+      <view class="CView" custom-view-name="ZQWaveView" origin="0, 0" size="600, 600"/>
+    </view>
+)";
+    for (int i = 0; i < 6; ++i)
+        text += "    <view class=\"CTextLabel\" origin=\"" + at(20 + i * 100, 20) +
+                "\" size=\"96, 24\" title=\"Swing " + std::to_string(i) +
+                "\" font=\"label\" font-color=\"text\" transparent=\"true\"/>\n";
+    const char* const tags[] = {"Length", "Distance", "Wet", "Dry"};
+    for (int g = 0; g < 12; ++g)
+    {
+        const int x = 640 + (g % 3) * 104;
+        const int y = 20 + (g / 3) * 110;
+        const std::string tag = tags[g % 4];
+        text += "    <view class=\"CViewContainer\" origin=\"" + at(x, y) +
+                "\" size=\"100, 104\" background-color=\"panel\">\n"
+                "      <view class=\"CTextLabel\" origin=\"4, 4\" size=\"92, 16\" title=\"" +
+                tag +
+                "\" font=\"label\" font-color=\"text\" text-alignment=\"center\""
+                " transparent=\"true\" style-no-frame=\"true\"/>\n"
+                "      <view class=\"CTextLabel\" origin=\"4, 24\" size=\"92, 18\" control-tag=\"" +
+                tag +
+                "\" font=\"value\" font-color=\"value\" text-alignment=\"center\""
+                " transparent=\"true\" style-no-frame=\"true\"/>\n"
+                "      <view class=\"CTextEdit\" origin=\"4, 48\" size=\"92, 18\" control-tag=\"" +
+                tag +
+                "\" title=\"0.5\" font=\"value\" font-color=\"text\" back-color=\"scope\""
+                " min-value=\"0\" max-value=\"1\" default-value=\"0.5\"/>\n"
+                "      <view class=\"CView\" origin=\"4, 96\" size=\"92, 2\""
+                " background-color=\"text\"/>\n"
+                "    </view>\n";
+    }
+    text += R"(    <view class="UIViewSwitchContainer" origin="640, 460" size="310, 120"
+          template-names="PageOne,PageTwo" template-switch-control="Page" animation-time="120"/>
+)";
+    for (int i = 0; i < 16; ++i)
+        text += "    <view class=\"CTextLabel\" origin=\"" +
+                at(640 + (i % 8) * 39, 600 + (i / 8) * 20) + "\" size=\"36, 16\" title=\"L" +
+                std::to_string(i) +
+                "\" font=\"~ NormalFontSmall\" font-color=\"text\" transparent=\"true\"/>\n";
+    text += "  </template>\n";
+    for (const char* page : {"PageOne", "PageTwo"})
+    {
+        text += std::string("  <template name=\"") + page +
+                "\" class=\"CViewContainer\" origin=\"0, 0\" size=\"310, 120\""
+                " background-color=\"scope\">\n";
+        for (int i = 0; i < 6; ++i)
+            text += "    <view class=\"CTextLabel\" origin=\"" +
+                    at(8 + (i % 3) * 100, 10 + (i / 3) * 50) + "\" size=\"90, 18\" title=\"" +
+                    page +
+                    "\" font=\"label\" font-color=\"text\""
+                    " transparent=\"true\"/>\n";
+        text += "  </template>\n";
+    }
+    text += "</vstgui-ui-description>\n";
+    return text;
+}
+
+// The description written once into a scratch folder, removed at exit.
+struct DescriptionFile
+{
+    DescriptionFile()
+    {
+        char folder[] = "/tmp/editor-bench-XXXXXX";
+        if (::mkdtemp(folder))
+        {
+            path = std::string(folder) + "/Tavrix.uidesc";
+            std::ofstream(path) << hundredViewDescription();
+        }
+    }
+    ~DescriptionFile()
+    {
+        std::remove(path.c_str());
+        ::rmdir(path.substr(0, path.rfind('/')).c_str());
+    }
+    std::string path;
+};
+
+const char* descriptionPath()
+{
+    static const DescriptionFile file;
+    return file.path.c_str();
+}
+
+int countViews(const CView* pView)
+{
+    int n = 1;
+    if (const auto* pContainer = dynamic_cast<const CViewContainer*>(pView))
+        for (uint32_t i = 0; i < pContainer->getNbViews(); ++i)
+            n += countViews(pContainer->getView(i));
+    return n;
+}
+
+// The effect, a parameter store in place of the host's Audio Unit, the host's view and the
+// editor, opened as the Audio Unit binding opens it.
+struct Session
+{
+    Session()
+    {
+        StandIn::setResourceDirectory(TVX_BENCH_IMAGE_DIR);
+        effect.initialize();
+        effect.prepareForPlay();
+        store = std::make_unique<ParameterStore>(effect.getControlCount() + 2);
+        for (int i = 0; i < effect.getControlCount(); ++i)
+            controlMap.push_back(static_cast<uint32_t>(i));
+        for (int32_t& slot : meterMap)
+            slot = -1;
+    }
+    ~Session()
+    {
+        editor.close();
+        StandIn::setResourceDirectory("");
+    }
+
+    bool open()
+    {
+        if (!editor.open(view.nativeHandle(), &effect, descriptionPath(), store->unit()))
+            return false;
+        float width = 0.0f;
+        float height = 0.0f;
+        editor.getSize(width, height);
+        editor.initPluginCustomGUI();
+        editor.copyControlMap(controlMap.data(), static_cast<int>(controlMap.size()));
+        editor.initControls(true);
+        editor.copyMeterMap(meterMap);
+        return true;
+    }
+
+    void tick()
+    {
+        TvxCFRunLoopAdvance(CFRunLoopGetCurrent(), 50);
+        view.update();
+    }
+
+    CNembril effect;
+    std::unique_ptr<ParameterStore> store;
+    hostview::HostView view{960, 680};
+    CTvxVSTEditor editor;
+    std::vector<uint32_t> controlMap;
+    int32_t meterMap[kTvxMeterMapSize];
+};
+
+// The binding's open: the description read, the window built, the plug-in's views asked for and
+// the maps handed over. Closing is not timed.
+void BM_OpenEditor(benchmark::State& state)
+{
+    Session session;
+    for (auto _ : state)
+    {
+        if (!session.open())
+        {
+            state.SkipWithError("the editor did not open");
+            break;
+        }
+        state.PauseTiming();
+        state.counters["views"] = countViews(session.editor.getFrame());
+        session.editor.close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond);
+
+// The open as the user sees it: built and drawn once into the host's view.
+void BM_OpenEditorAndDraw(benchmark::State& state)
+{
+    Session session;
+    for (auto _ : state)
+    {
+        if (!session.open())
+        {
+            state.SkipWithError("the editor did not open");
+            break;
+        }
+        session.view.update();
+        state.PauseTiming();
+        session.editor.close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenEditorAndDraw)->Unit(benchmark::kMillisecond);
+
+// One tick of the open window: the timer's message moves the swing, the host redraws what
+// changed.
+void BM_EditorTick(benchmark::State& state)
+{
+    Session session;
+    if (!session.open())
+    {
+        state.SkipWithError("the editor did not open");
+        return;
+    }
+    session.view.update();
+    for (auto _ : state)
+        session.tick();
+}
+BENCHMARK(BM_EditorTick)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,646 @@
+// The AAX GUI object and the editor's AAX side, driven through the stand-in host: the view
+// container, the parameter reports that move the bound views, the values, touches and releases
+// the editor sends, and the clicks and drags it offers the host first.
+#include <CoreFoundation/CoreFoundation.h>
+#include <hostview/HostView.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "AAXtoVSTGUIButtonState.h"
+#include "AAX_CEffectParameters.h"
+#include "AAX_CLinearTaperDelegate.h"
+#include "AAX_CNumberDisplayDelegate.h"
+#include "AAX_CParameter.h"
+#include "AAX_IParameter.h"
+#include "AaxTestHost.h"
+#include "TVXSwitchView.h"
+#include "Tavrix_GUI.h"
+#include "XYPadZQ.h"
+
+using namespace VSTGUI;
+
+namespace
+{
+
+// Sections shared by the test windows: the probe's controls by list index, then the reserved
+// tags.
+const char* const kControlTags = R"(
+  <control-tags>
+    <control-tag name="Gain" tag="0"/> <control-tag name="Distance" tag="1"/>
+    <control-tag name="Wet" tag="2"/> <control-tag name="Dry" tag="3"/>
+    <control-tag name="Boost" tag="4"/> <control-tag name="L" tag="5"/>
+    <control-tag name="R" tag="6"/> <control-tag name="Mode" tag="7"/>
+    <control-tag name="Count" tag="8"/>
+    <control-tag name="Stick" tag="32775"/> <control-tag name="Faster" tag="32768"/>
+  </control-tags>)";
+
+// Wet: knob, label and text field; Boost: button and label; a pad on the joystick's axes (the
+// whole square, not the joystick's diamond); a knob bound to nothing (tag -1).
+const char* const kWindowViews = R"(
+  <template name="Editor" size="400, 300">
+    <view class="CAnimKnob" origin="10, 10" size="40, 40" control-tag="Wet"/>
+    <view class="CTextLabel" origin="60, 10" size="80, 20" control-tag="Wet"/>
+    <view class="CTextEdit" origin="60, 70" size="80, 20" control-tag="Wet"/>
+    <view class="COnOffButton" origin="10, 60" size="40, 20" control-tag="Boost"/>
+    <view class="CTextLabel" origin="60, 40" size="80, 20" control-tag="Boost"/>
+    <view class="CXYPad" origin="200, 10" size="100, 100" control-tag="Stick"/>
+    <view class="CAnimKnob" origin="10, 120" size="40, 40"/>
+  </template>)";
+
+// Mode: a menu of three entries and a switch view with a page per entry.
+const char* const kMenuViews = R"(
+  <template name="Editor" size="400, 300">
+    <view class="COptionMenu" origin="10, 10" size="80, 20" control-tag="Mode"/>
+    <view class="UIViewSwitchContainer" origin="10, 40" size="100, 100"
+          template-names="A,B,C" template-switch-control="Mode" animation-time="0"/>
+  </template>
+  <template name="A" class="CViewContainer" size="100, 100"/>
+  <template name="B" class="CViewContainer" size="100, 100"/>
+  <template name="C" class="CViewContainer" size="100, 100"/>)";
+
+std::string description(const char* views)
+{
+    return std::string("<vstgui-ui-description version=\"1\">") + kControlTags + views +
+           "</vstgui-ui-description>\n";
+}
+
+// Orvanel's shape with an enumerated control of three items (7) and an int control 0..10 (8).
+ProbeConfig menuShape()
+{
+    ProbeConfig config = ProbeConfig::orvanelShape();
+    ProbeControl mode;
+    mode.name = "Mode";
+    mode.ctrlType = kCtrlEnumerated;
+    mode.dataType = kDataUINT;
+    mode.max = 2.0f;
+    mode.enumList = "A,B,C";
+    config.controls.push_back(mode);
+    ProbeControl count;
+    count.name = "Count";
+    count.dataType = kDataInt;
+    count.max = 10.0f;
+    config.controls.push_back(count);
+    return config;
+}
+
+// The package's bundle as a host registers it, with the description a test writes.
+class DescriptionBundle
+{
+public:
+    DescriptionBundle()
+    {
+        char folderTemplate[] = "/tmp/aax-editor-test-XXXXXX";
+        const char* made = ::mkdtemp(folderTemplate);
+        // An install folder with non-ASCII names: its path takes more bytes than characters.
+        root = std::string(made ? made : "/tmp/aax-editor-test") +
+               "/Plug-Ins \xC3\x9C"
+               "ber \xE9\x9F\xB3/Orvanel.aaxplugin";
+        std::filesystem::create_directories(root + "/Contents/Resources");
+        std::ofstream(root + "/Contents/Info.plist")
+            << "<plist><dict><key>CFBundleIdentifier</key><string>developer.aax.orvanel</string>"
+               "<key>CFBundleExecutable</key><string>Orvanel</string></dict></plist>\n";
+        bundle = TvxCFBundleRegister(root.c_str(), nullptr);
+    }
+    ~DescriptionBundle()
+    {
+        if (bundle)
+            TvxCFBundleUnregister(bundle);
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::path(root).parent_path().parent_path(),
+                                    ignored);
+    }
+    void write(const std::string& text) const
+    {
+        std::ofstream(root + "/Contents/Resources/Tavrix.uidesc") << text;
+    }
+    std::string root;
+    CFBundleRef bundle = nullptr;
+};
+
+class AaxEditorTest : public AaxHostTest
+{
+protected:
+    static void SetUpTestSuite() { sBundle = new DescriptionBundle(); }
+    static void TearDownTestSuite()
+    {
+        delete sBundle;
+        sBundle = nullptr;
+    }
+
+    // An instance of the given shape with its GUI object on a container of that type.
+    void openWindow(const char* views, const ProbeConfig& config = ProbeConfig::orvanelShape(),
+                    int32_t containerType = AAX_eViewContainer_Type_NSView)
+    {
+        ASSERT_NE(nullptr, sBundle->bundle) << "the description bundle could not be registered";
+        sBundle->write(description(views));
+        aaxhost::Instance& instance = make(kStereo, config);
+        host = &instance;
+        gui = dynamic_cast<Tavrix_GUI*>(instance.gui());
+        ASSERT_NE(nullptr, gui);
+        container.type = containerType;
+        container.view = view.nativeHandle();
+        gui->SetViewContainer(&container);
+    }
+
+    CTvxVSTEditor& editor() { return gui->m_Editor; }
+
+    // The plain value of the latest set request for a parameter (and whether there was one).
+    bool takeRequest(const std::string& id, double& plain)
+    {
+        bool found = false;
+        for (const auto& request : host->automation().takePending())
+        {
+            if (request.first != id)
+                continue;
+            AAX_IParameter* parameter = nullptr;
+            host->dataModel()->GetParameter(id.c_str(), &parameter);
+            plain = parameter->GetRealValueFromNormalized(request.second);
+            found = true;
+        }
+        return found;
+    }
+
+    void mouse(hostview::MouseEvent::Type type, double x, double y, int modifiers = 0)
+    {
+        hostview::MouseEvent e;
+        e.type = type;
+        e.x = x;
+        e.y = y;
+        e.buttons = hostview::kButtonLeft;
+        e.modifiers = modifiers;
+        view.injectMouse(e);
+    }
+
+    static inline DescriptionBundle* sBundle = nullptr;
+    hostview::HostView view{1, 1};
+    aaxhost::ViewContainer container;
+    aaxhost::Instance* host = nullptr;
+    Tavrix_GUI* gui = nullptr;
+};
+
+std::string textOf(CTextLabel* label)
+{
+    return label->getText().getString();
+}
+
+TEST_F(AaxEditorTest, OnlyACocoaViewContainerOpensTheEditor)
+{
+    for (int32_t type : {AAX_eViewContainer_Type_NULL, AAX_eViewContainer_Type_UIView,
+                         AAX_eViewContainer_Type_HWND, AAX_eViewContainer_Type_NSView})
+    {
+        SCOPED_TRACE(type);
+        openWindow(kWindowViews, ProbeConfig::orvanelShape(), type);
+        AAX_Point size{-1.0f, -1.0f};
+        EXPECT_EQ(AAX_SUCCESS, gui->GetViewSize(&size));
+        const bool served = type == AAX_eViewContainer_Type_NSView;
+        EXPECT_EQ(served, editor().isOpen());
+        EXPECT_EQ(served ? 400.0f : 0.0f, size.horz);
+        EXPECT_EQ(served ? 300.0f : 0.0f, size.vert);
+        gui->SetViewContainer(nullptr);
+        EXPECT_FALSE(editor().isOpen());
+    }
+}
+
+TEST_F(AaxEditorTest, NullPointAndMissingInterfaceAreRefused)
+{
+    sBundle->write(description(kWindowViews));
+    auto create = reinterpret_cast<AAX_CCreateEffectGUIProc>(
+        effect->procPtrs.at(kAAX_ProcPtrID_Create_EffectGUI));
+    std::unique_ptr<AAX_IEffectGUI> lone(create());
+    EXPECT_EQ(AAX_ERROR_NULL_OBJECT, lone->GetViewSize(nullptr));
+    EXPECT_EQ(AAX_ERROR_NULL_OBJECT, lone->ParameterUpdated("1"));
+    // Without a data model a container opens nothing.
+    container.view = view.nativeHandle();
+    lone->SetViewContainer(&container);
+    AAX_Point size{-1.0f, -1.0f};
+    EXPECT_EQ(AAX_SUCCESS, lone->GetViewSize(&size));
+    EXPECT_EQ(0.0f, size.horz);
+    lone->SetViewContainer(nullptr);
+}
+
+TEST_F(AaxEditorTest, HostReportsMoveTheBoundViews)
+{
+    sBundle->write(description(kWindowViews));
+    // A value set before the window opens is shown by the sweep that follows the container.
+    aaxhost::Instance& instance = make(kStereo);
+    ASSERT_EQ(AAX_SUCCESS, instance.setNormalized("3", 0.75)); // Wet 1.5
+    host = &instance;
+    gui = dynamic_cast<Tavrix_GUI*>(instance.gui());
+    ASSERT_NE(nullptr, gui);
+    container.view = view.nativeHandle();
+    gui->SetViewContainer(&container);
+    ASSERT_TRUE(editor().isOpen());
+    CControl* knob = editor().m_ppKnobs[0];
+    CTextLabel* wetLabel = editor().m_ppTaggedTextLabels[0];
+    CTextLabel* boostLabel = editor().m_ppTaggedTextLabels[1];
+    EXPECT_FLOAT_EQ(0.75f, knob->getValue());
+    EXPECT_EQ("1.50 ", textOf(wetLabel)); // the units text is empty
+    EXPECT_EQ("OFF ", textOf(boostLabel));
+
+    EXPECT_EQ(AAX_ERROR_INVALID_PARAMETER_ID, gui->ParameterUpdated("99"));
+
+    // The bypass reaches the editor as list index -1 and moves nothing.
+    ASSERT_EQ(AAX_SUCCESS, host->setNormalized("MasterBypassID", 1.0));
+    EXPECT_EQ(AAX_SUCCESS, gui->ParameterUpdated("MasterBypassID"));
+    EXPECT_FLOAT_EQ(0.75f, knob->getValue());
+    EXPECT_EQ("1.50 ", textOf(wetLabel));
+    EXPECT_EQ("OFF ", textOf(boostLabel));
+
+    ASSERT_EQ(AAX_SUCCESS, host->setNormalized("5", 1.0));
+    EXPECT_EQ(AAX_SUCCESS, gui->ParameterUpdated("5"));
+    EXPECT_EQ("ON ", textOf(boostLabel));
+    EXPECT_EQ(1.0f, editor().m_ppOnOffButtons[0]->getValue());
+}
+
+TEST_F(AaxEditorTest, DraggedKnobKeepsItsPlaceWhileTheHostReportsItsParameter)
+{
+    openWindow(kWindowViews);
+    container.mouseAnswer = AAX_ERROR_UNIMPLEMENTED;
+    CControl* knob = editor().m_ppKnobs[0];
+    mouse(hostview::MouseEvent::Type::Down, 30, 30);
+    ASSERT_TRUE(knob->isEditing());
+    EXPECT_EQ(std::vector<std::string>{"3"}, host->automation().touches);
+    const float held = knob->getValue();
+
+    ASSERT_EQ(AAX_SUCCESS, host->setNormalized("3", 0.1));
+    gui->ParameterUpdated("3");
+    EXPECT_EQ(held, knob->getValue());
+    // The text field bound to the same parameter shows the host's value.
+    EXPECT_EQ("0.20 ", std::string(editor().m_ppTextEdits[0]->getText().getString()));
+
+    mouse(hostview::MouseEvent::Type::Moved, 30, 10);
+    mouse(hostview::MouseEvent::Type::Up, 30, 10);
+    EXPECT_EQ(std::vector<std::string>{"3"}, host->automation().releases);
+    double plain = 0.0;
+    ASSERT_TRUE(takeRequest("3", plain));
+    EXPECT_NEAR(2.0 * knob->getValue(), plain, 1e-6);
+}
+
+TEST_F(AaxEditorTest, JoystickCornerSetsBothAxes)
+{
+    openWindow(kWindowViews);
+    auto* pad = dynamic_cast<CXYPadZQ*>(editor().m_ppXYPads[0]);
+    ASSERT_NE(nullptr, pad);
+    // The top-left corner, as the pad reports it during a drag (screen orientation).
+    pad->m_bMouseDown = true;
+    pad->setValue(CXYPad::calculateValue(0.0f, 0.0f));
+    pad->m_bMouseDown = false;
+    editor().valueChanged(pad);
+    double x = 0.0, y = 0.0;
+    const auto pending = host->automation().takePending();
+    for (const auto& request : pending)
+    {
+        if (request.first == "8")
+            x = request.second;
+        if (request.first == "9")
+            y = request.second;
+    }
+    ASSERT_EQ(2u, pending.size());
+    EXPECT_EQ(0.0, x);
+    EXPECT_EQ(1.0, y);
+    EXPECT_EQ(-1.0f, editor().m_fJoystickX);
+    EXPECT_EQ(1.0f, editor().m_fJoystickY);
+
+    // The host's joystick X at 0.25 moves the pad's x; its y is kept.
+    pad->setValue(CXYPad::calculateValue(0.5f, 0.5f));
+    ASSERT_EQ(AAX_SUCCESS, host->setNormalized("8", 0.25));
+    gui->ParameterUpdated("8");
+    float px = 0.0f, py = 0.0f;
+    CXYPad::calculateXY(pad->getValue(), px, py);
+    EXPECT_FLOAT_EQ(0.25f, px);
+    EXPECT_FLOAT_EQ(0.5f, py);
+}
+
+TEST_F(AaxEditorTest, MenuEntryIsSetAsNormalizedValueAndSwitchViewsFollow)
+{
+    openWindow(kMenuViews, menuShape());
+    auto* menu = dynamic_cast<COptionMenu*>(editor().m_ppOptionMenus[0]);
+    ASSERT_NE(nullptr, menu);
+    ASSERT_EQ(3, menu->getNbEntries());
+    CTVXSwitchView* pages = nullptr;
+    for (int32 i = 0; i < editor().m_nViewContainerCount; ++i)
+        if (auto* s = dynamic_cast<CTVXSwitchView*>(editor().m_ppViewContainers[i]))
+            pages = s;
+    ASSERT_NE(nullptr, pages);
+
+    for (int entry : {2, 1, 0})
+    {
+        SCOPED_TRACE(entry);
+        menu->setValue(static_cast<float>(entry));
+        editor().valueChanged(menu);
+        const auto pending = host->automation().takePending();
+        ASSERT_EQ(1u, pending.size());
+        EXPECT_EQ("8", pending[0].first);
+        EXPECT_DOUBLE_EQ(entry / 2.0, pending[0].second);
+        EXPECT_EQ(entry, pages->getCurrentViewIndex());
+    }
+
+    // The host's value moves the menu and the pages the same way.
+    ASSERT_EQ(AAX_SUCCESS, host->setNormalized("8", 0.5));
+    gui->ParameterUpdated("8");
+    EXPECT_EQ(1, menu->getCurrentIndex(false));
+    EXPECT_EQ(1, pages->getCurrentViewIndex());
+}
+
+// A plug-in's further display changes: each row goes to its record's parameter by type.
+class RowsPlugIn : public CPlugIn
+{
+public:
+    bool checkUpdateGUI(int, float, CLinkedList<GUI_PARAMETER>& rows, bool) override
+    {
+        for (const GUI_PARAMETER& row : wanted)
+            rows.append(row);
+        return true;
+    }
+    std::vector<GUI_PARAMETER> wanted;
+};
+
+TEST_F(AaxEditorTest, PlugInRowsAreSetByTheirRecordsType)
+{
+    openWindow(kMenuViews, menuShape());
+    struct Case
+    {
+        const char* what;
+        uint32_t controlID;
+        float value;
+        const char* id; // the parameter set, or null for none
+        double plain;
+    };
+    const float nan = std::nanf("");
+    const Case cases[] = {
+        {"int record truncates", 8, 3.7f, "9", 3.0},
+        {"float record keeps the value", 2, 1.7f, "3", 1.7},
+        {"enumerated record truncates", 7, 2.9f, "8", 2.0},
+        {"meter record has no value type", 5, 0.5f, nullptr, 0.0},
+        {"no record", 99, 1.0f, nullptr, 0.0},
+        {"not finite", 2, nan, nullptr, 0.0},
+    };
+    RowsPlugIn rows;
+    CPlugIn* own = editor().m_pPlugIn;
+    editor().m_pPlugIn = &rows;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        GUI_PARAMETER row{};
+        row.uControlID = c.controlID;
+        row.fActualValue = c.value;
+        rows.wanted = {row};
+        editor().checkSendUpdateGUI(0, 0.0f, false);
+        const auto pending = host->automation().takePending();
+        if (!c.id)
+        {
+            EXPECT_TRUE(pending.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, pending.size());
+        EXPECT_EQ(c.id, pending[0].first);
+        AAX_IParameter* parameter = nullptr;
+        host->dataModel()->GetParameter(c.id, &parameter);
+        EXPECT_NEAR(c.plain, parameter->GetRealValueFromNormalized(pending[0].second), 1e-6);
+    }
+    editor().m_pPlugIn = own;
+}
+
+TEST_F(AaxEditorTest, ModifierBits)
+{
+    struct Case
+    {
+        int32 buttons;
+        uint32_t held;
+        uint32_t expected;
+    };
+    aaxhost::ViewContainer keys;
+    const Case cases[] = {
+        {kLButton | kShift | kControl, 0, 0x9},
+        {kLButton | kApple, 0, 0x2},
+        {kLButton | kAlt, 0, 0x4},
+        {kRButton, 0, 0x10},
+        {kLButton | kShift, 0x4, 0x5},
+        {kLButton, 0, 0x0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.expected);
+        keys.modifiers = c.held;
+        const AAX_CVSTGUIButtonState state(CButtonState(c.buttons), &keys);
+        EXPECT_EQ(c.expected, state.AsAAX());
+        // Back to VSTGUI: the keys held at the container are added.
+        EXPECT_EQ(c.buttons | SynthesizeButtonState(CButtonState(0), c.held)(), state.AsVSTGUI()());
+    }
+    EXPECT_EQ(0x9u, SynthesizeModifiers(CButtonState(kShift | kControl), nullptr));
+    EXPECT_EQ(kShift | kControl | kApple | kAlt | kRButton,
+              SynthesizeButtonState(CButtonState(0), 0x1F)());
+}
+
+TEST_F(AaxEditorTest, ClicksAndDragsAreOfferedToTheHostFirst)
+{
+    openWindow(kWindowViews);
+    CControl* knob = editor().m_ppKnobs[0];
+    container.modifiers = 0x4;
+
+    // The host takes the click: the knob does not see it.
+    container.mouseAnswer = AAX_SUCCESS;
+    mouse(hostview::MouseEvent::Type::Down, 30, 30,
+          hostview::kModifierShift | hostview::kModifierCommand);
+    ASSERT_EQ(1u, container.mouseCalls.size());
+    EXPECT_FALSE(container.mouseCalls[0].drag);
+    EXPECT_EQ("3", container.mouseCalls[0].identifier);
+    EXPECT_EQ(0x9u | 0x4u, container.mouseCalls[0].modifiers);
+    EXPECT_FALSE(knob->isEditing());
+    EXPECT_TRUE(host->automation().touches.empty());
+    mouse(hostview::MouseEvent::Type::Up, 30, 30);
+
+    // The host passes it on: the knob is dragged, between a touch and a release, and every move
+    // is offered as well.
+    container.mouseCalls.clear();
+    container.mouseAnswer = AAX_ERROR_UNIMPLEMENTED;
+    mouse(hostview::MouseEvent::Type::Down, 30, 30);
+    mouse(hostview::MouseEvent::Type::Moved, 30, 20);
+    mouse(hostview::MouseEvent::Type::Up, 30, 20);
+    ASSERT_EQ(2u, container.mouseCalls.size());
+    EXPECT_TRUE(container.mouseCalls[1].drag);
+    EXPECT_EQ("3", container.mouseCalls[1].identifier);
+    EXPECT_EQ(std::vector<std::string>{"3"}, host->automation().touches);
+    EXPECT_EQ(std::vector<std::string>{"3"}, host->automation().releases);
+    double plain = 0.0;
+    EXPECT_TRUE(takeRequest("3", plain));
+
+    // A control with a negative tag, and the joystick pad, are never offered.
+    container.mouseCalls.clear();
+    mouse(hostview::MouseEvent::Type::Down, 30, 140);
+    mouse(hostview::MouseEvent::Type::Up, 30, 140);
+    mouse(hostview::MouseEvent::Type::Down, 250, 60);
+    mouse(hostview::MouseEvent::Type::Up, 250, 60);
+    EXPECT_TRUE(container.mouseCalls.empty());
+}
+
+TEST_F(AaxEditorTest, GUIObjectDestroyedWithTheWindowUpClosesTheEditorFirst)
+{
+    openWindow(kWindowViews);
+    gui->SetViewContainer(nullptr);
+    // A GUI object of the same instance, destroyed by a host that never takes the container away.
+    auto create = reinterpret_cast<AAX_CCreateEffectGUIProc>(
+        effect->procPtrs.at(kAAX_ProcPtrID_Create_EffectGUI));
+    auto* other = dynamic_cast<Tavrix_GUI*>(create());
+    ASSERT_NE(nullptr, other);
+    other->Initialize(&host->controller(), host->dataModel());
+    other->SetViewContainer(&container);
+    ASSERT_TRUE(other->m_Editor.isOpen());
+    container.mouseAnswer = AAX_ERROR_UNIMPLEMENTED;
+    mouse(hostview::MouseEvent::Type::Down, 30, 30); // a drag cut short by the teardown
+    ASSERT_EQ(std::vector<std::string>{"3"}, host->automation().touches);
+    delete other;
+    // The drag's parameter is released, and the view holds no frame any more.
+    EXPECT_EQ(std::vector<std::string>{"3"}, host->automation().releases);
+    const size_t offered = container.mouseCalls.size();
+    mouse(hostview::MouseEvent::Type::Down, 30, 30);
+    EXPECT_EQ(offered, container.mouseCalls.size());
+}
+
+TEST_F(AaxEditorTest, HostDestroysTheGUIObjectBeforeTheDataModel)
+{
+    // The GUI object keeps the data model's plug-in: the host's teardown order keeps it valid
+    // while the open editor closes (a sanitizer build sees any use after it is gone).
+    openWindow(kWindowViews);
+    ASSERT_TRUE(editor().isOpen());
+    container.mouseAnswer = AAX_ERROR_UNIMPLEMENTED;
+    mouse(hostview::MouseEvent::Type::Down, 30, 30);
+    for (int tick = 0; tick < 3; ++tick)
+        TvxCFRunLoopAdvance(CFRunLoopGetCurrent(), 50.0);
+    instances.clear();
+    TvxCFRunLoopAdvance(CFRunLoopGetCurrent(), 200.0); // no timer of the editor is left
+    const size_t offered = container.mouseCalls.size();
+    mouse(hostview::MouseEvent::Type::Down, 30, 30);
+    EXPECT_EQ(offered, container.mouseCalls.size());
+}
+
+// A plug-in that draws its own GUI, and a data model handing it out, with one parameter "1".
+class OwnGUIPlugIn : public CPlugIn
+{
+public:
+    void* showGUI(VSTGUI_VIEW_INFO* pInfo) override
+    {
+        messages.push_back(pInfo->uMessage);
+        if (pInfo->uMessage == kGUIHasOwnGUI)
+            pInfo->bHasOwnGUI = true;
+        if (pInfo->uMessage == kGUIOpenOwnGUI)
+        {
+            window = pInfo->pWindow;
+            kind = pInfo->uWindowKind;
+            pInfo->nGUIWidth = 320;
+            pInfo->nGUIHeight = 200;
+            return this;
+        }
+        if (pInfo->uMessage == kGUIParameterChanged)
+            changes.emplace_back(pInfo->nParameterIndex, pInfo->dNormalizedValue);
+        return nullptr;
+    }
+    std::vector<uint32_t> messages;
+    std::vector<std::pair<int32_t, double>> changes;
+    void* window = nullptr;
+    uint32_t kind = 0;
+};
+
+class OwnGUIModel : public AAX_CEffectParameters
+{
+public:
+    OwnGUIModel()
+    {
+        mParameterManager.AddParameter(new AAX_CParameter<float>(
+            "1", AAX_CString("Gain"), 0.25f, AAX_CLinearTaperDelegate<float>(0.0f, 1.0f),
+            AAX_CNumberDisplayDelegate<float>(), true));
+    }
+    AAX_Result GetCustomData(AAX_CTypeID request, uint32_t, void* data,
+                             uint32_t* written) const override
+    {
+        if (request != 0)
+            return AAX_ERROR_UNIMPLEMENTED;
+        auto* block = static_cast<GUI_CUSTOM_DATA*>(data);
+        block->plugIn = const_cast<OwnGUIPlugIn*>(&plugIn);
+        block->meterMap = const_cast<int32_t*>(meterMap);
+        *written = sizeof(GUI_CUSTOM_DATA);
+        return AAX_SUCCESS;
+    }
+    OwnGUIPlugIn plugIn;
+    int32_t meterMap[kTvxMeterMapSize] = {};
+};
+
+TEST_F(AaxEditorTest, PlugInsOwnGUIHearsChangesOnlyWhileOpen)
+{
+    OwnGUIModel model;
+    auto create = reinterpret_cast<AAX_CCreateEffectGUIProc>(
+        effect->procPtrs.at(kAAX_ProcPtrID_Create_EffectGUI));
+    std::unique_ptr<AAX_IEffectGUI> own(create());
+    own->Initialize(nullptr, &model);
+    container.view = view.nativeHandle();
+    own->SetViewContainer(&container);
+    AAX_Point size{};
+    own->GetViewSize(&size);
+    EXPECT_EQ(320.0f, size.horz);
+    EXPECT_EQ(200.0f, size.vert);
+    EXPECT_EQ(view.nativeHandle(), model.plugIn.window);
+    EXPECT_EQ(2u, model.plugIn.kind);
+    EXPECT_FALSE(dynamic_cast<Tavrix_GUI*>(own.get())->m_Editor.isOpen());
+    // The sweep after the container reached the own GUI as message 13.
+    ASSERT_EQ(1u, model.plugIn.changes.size());
+    EXPECT_EQ(0, model.plugIn.changes[0].first);
+    EXPECT_DOUBLE_EQ(0.25, model.plugIn.changes[0].second);
+
+    own->SetViewContainer(nullptr);
+    EXPECT_EQ(kGUICloseOwnGUI, model.plugIn.messages.back());
+    // A closed own GUI is not told about changes any more.
+    EXPECT_EQ(AAX_SUCCESS, own->ParameterUpdated("1"));
+    EXPECT_EQ(1u, model.plugIn.changes.size());
+}
+
+TEST(AaxEditorDisplayString, ValuesAsTheirRecordsShowThem)
+{
+    CTvxVSTEditor editor;
+    struct Case
+    {
+        const char* what;
+        uint32_t dataType;
+        float lo, hi, value;
+        unsigned precision;
+        const char* list;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"float", kDataFloat, 0, 2, 0.5f, 2, "", "1.00"},
+        {"float, precision capped", kDataFloat, 0, 1, 0.5f, 1000, "",
+         "0.50000000000000000000000000000000"},
+        {"double", kDataDouble, 0, 600, 0.25f, 1, "", "150.0"},
+        {"int truncates", kDataInt, 0, 10, 0.37f, 2, "", "3"},
+        {"int saturates", kDataInt, 0, 3e38f, 1.0f, 2, "", "2147483647"},
+        {"item 1", kDataUINT, 0, 1, 1.0f, 2, "SWITCH_OFF,SWITCH_ON", "ON"},
+        {"item rounded", kDataUINT, 0, 2, 0.76f, 2, "A,B,C", "C"},
+        {"missing item", kDataUINT, 0, 5, 1.0f, 2, "A,B,C", ""},
+        {"no item for NaN", kDataUINT, 0, 2, std::nanf(""), 2, "A,B,C", ""},
+        {"no value type", kDataNone, 0, 1, 0.5f, 2, "", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CUICtrl record;
+        record.uDataType = c.dataType;
+        record.fDisplayMin = c.lo;
+        record.fDisplayMax = c.hi;
+        record.pEnumList = c.list;
+        char* text = editor.createDisplayString(&record, c.value, c.precision);
+        ASSERT_NE(nullptr, text);
+        EXPECT_EQ(c.expected, text);
+        delete[] text;
+    }
+    char* none = editor.createDisplayString(nullptr, 0.5f, 2);
+    EXPECT_STREQ("", none);
+    delete[] none;
+    char* wide = editor.doubleToString(1e300, 2);
+    EXPECT_EQ(304u, std::strlen(wide));
+    delete[] wide;
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+// tvx-host editor on the AAX deliverable: one script on both deliverables gives the same window
+// and the same values, and the AAX host sees the clicks and drags offered to it, with the
+// modifier keys, and takes them or passes them on as told.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int kWetKnobX = 690, kWetKnobY = 298; // centre of the "Wet" knob
+constexpr int kBoostX = 742, kBoostY = 426;     // centre of the "Boost" switch
+constexpr int kFasterX = 786, kFasterY = 514;   // centre of the "Faster" button
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        result.push_back(line);
+    return result;
+}
+
+std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix)
+{
+    std::vector<std::string> result;
+    for (const std::string& line : lines(text))
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            result.push_back(line);
+    return result;
+}
+
+class AaxEditorCli : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/tvx-aax-editor-cli-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+    // Runs a script on a bundle; stdout in out, stderr in err.
+    int script(const std::string& text, const std::string& bundle)
+    {
+        std::ofstream(dir + "/script") << text;
+        const std::string cmd = std::string("'") + TVX_HOST_EXE + "' editor '" + bundle +
+                                "' --script '" + dir + "/script' >'" + dir + "/stdout' 2>'" + dir +
+                                "/stderr'";
+        const int status = std::system(cmd.c_str());
+        out = slurp(dir + "/stdout");
+        err = slurp(dir + "/stderr");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string dir, out, err;
+};
+
+TEST_F(AaxEditorCli, OneScriptGivesTheSameWindowAndValuesOnBothDeliverables)
+{
+    // A drag, a click on the switch, a click on an assignable button, host changes of a plain
+    // value that the AAX parameters keep to three decimals, and ticks for the swing and meters.
+    const std::string body = "open\ntick 3\n"
+                             "drag " +
+                             std::to_string(kWetKnobX) + " " + std::to_string(kWetKnobY) + " " +
+                             std::to_string(kWetKnobX) + " " + std::to_string(kWetKnobY - 37) +
+                             " 7\n"
+                             "click " +
+                             std::to_string(kBoostX) + " " + std::to_string(kBoostY) +
+                             "\n"
+                             "click " +
+                             std::to_string(kFasterX) + " " + std::to_string(kFasterY) +
+                             "\n"
+                             "set Dry=0.7\nset Distance=123.4567\ntick 5\n"
+                             "get Length\nget Distance\nget Wet\nget Dry\nget Boost\n";
+    ASSERT_EQ(0, script(body + "png " + dir + "/au.png\n", AU_BUNDLE)) << err;
+    const std::vector<std::string> auValues = linesStartingWith(out, "value ");
+    ASSERT_EQ(0, script(body + "png " + dir + "/aax.png\n", AAX_BUNDLE)) << err;
+    const std::vector<std::string> aaxValues = linesStartingWith(out, "value ");
+
+    ASSERT_EQ(5u, auValues.size());
+    ASSERT_EQ(auValues.size(), aaxValues.size());
+    for (size_t i = 0; i < auValues.size(); ++i)
+    {
+        SCOPED_TRACE(auValues[i] + " / " + aaxValues[i]);
+        std::istringstream au(auValues[i]), aax(aaxValues[i]);
+        std::string word, auName, aaxName;
+        double auValue = 0, aaxValue = 0;
+        au >> word >> auName >> auValue;
+        aax >> word >> aaxName >> aaxValue;
+        EXPECT_EQ(auName, aaxName);
+        EXPECT_NEAR(auValue, aaxValue, 0.001);
+    }
+    EXPECT_EQ("value Boost 1", aaxValues[4]);
+    const std::string auPicture = slurp(dir + "/au.png");
+    ASSERT_FALSE(auPicture.empty());
+    EXPECT_TRUE(auPicture == slurp(dir + "/aax.png"));
+}
+
+TEST_F(AaxEditorCli, ClicksAndDragsAreOfferedWithTheModifierKeys)
+{
+    const std::string knob = std::to_string(kWetKnobX) + " " + std::to_string(kWetKnobY);
+    struct Case
+    {
+        const char* what;
+        std::string commands;
+        std::vector<std::string> expected; // the lines of the mouse commands
+    };
+    const Case cases[] = {
+        {"the host takes the click",
+         "handoff 0\nmodifiers 0x4\nclick " + knob + " shift cmd\n",
+         {"offer down Wet 0xD"}},
+        {"the host passes the click on",
+         "handoff -20009\nclick " + knob + "\n",
+         {"offer down Wet 0x0", "begin Wet", "end Wet"}},
+        {"control", "handoff 0\nclick " + knob + " ctrl\n", {"offer down Wet 0x2"}},
+        {"a drag the host passes on",
+         "drag " + knob + " " + std::to_string(kWetKnobX) + " " + std::to_string(kWetKnobY - 5) +
+             " 1\n",
+         {"offer down Wet 0x0", "begin Wet", "offer drag Wet 0x0", "set Wet 1.05", "end Wet"}},
+        {"an assignable button is never offered",
+         "handoff 0\nclick " + std::to_string(kFasterX) + " " + std::to_string(kFasterY) + "\n",
+         {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(0, script("open\n" + c.commands, AAX_BUNDLE)) << err;
+        std::vector<std::string> events = lines(out);
+        ASSERT_FALSE(events.empty());
+        events.erase(events.begin()); // size W H
+        EXPECT_EQ(c.expected, events);
+    }
+}
+
+TEST_F(AaxEditorCli, BadHandoffAndModifierArgumentsAreRefused)
+{
+    for (const char* bad : {"handoff x\n", "handoff\n", "modifiers -1\n", "modifiers 0x1FFFFFFFF\n",
+                            "modifiers 9z\n"})
+    {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(1, script(std::string("open\n") + bad, AAX_BUNDLE));
+        EXPECT_NE(std::string::npos, err.find("line 2"));
+    }
+}
+
+} // namespace

@@ -1,0 +1,59 @@
+#pragma once
+
+// A copy of the built Audio Unit bundle in a temporary folder, for tests that need its
+// resources changed: the library is linked, not copied (the loader sees the same object), the
+// Info.plist and Resources are copied and can then be edited. Removed with the object.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+class BundleVariant
+{
+public:
+    // folderName: the parent folder's name inside the temporary folder (any text the file
+    // system takes, so that install paths with other characters can be tried).
+    explicit BundleVariant(const std::string& builtBundle,
+                           const std::string& folderName = "plugins")
+    {
+        namespace fs = std::filesystem;
+        char pattern[] = "/tmp/tvx-au-variant-XXXXXX";
+        root = mkdtemp(pattern) ? pattern : "";
+        const fs::path from(builtBundle);
+        path = (fs::path(root) / folderName / from.filename()).string();
+        const fs::path contents = fs::path(path) / "Contents";
+        fs::create_directories(contents / "MacOS");
+        fs::copy_file(from / "Contents" / "Info.plist", contents / "Info.plist");
+        for (const auto& entry : fs::directory_iterator(from / "Contents" / "MacOS"))
+            fs::create_symlink(fs::absolute(entry.path()),
+                               contents / "MacOS" / entry.path().filename());
+        fs::copy(from / "Contents" / "Resources", contents / "Resources",
+                 fs::copy_options::recursive);
+    }
+    ~BundleVariant()
+    {
+        if (!root.empty())
+            std::filesystem::remove_all(root);
+    }
+    BundleVariant(const BundleVariant&) = delete;
+    BundleVariant& operator=(const BundleVariant&) = delete;
+
+    std::string resource(const std::string& name) const
+    {
+        return path + "/Contents/Resources/" + name;
+    }
+    void remove(const std::string& name) { std::filesystem::remove_all(resource(name)); }
+    void write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(resource(name), std::ios::trunc) << text;
+    }
+    std::string read(const std::string& name) const
+    {
+        std::ifstream f(resource(name));
+        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+
+    std::string root;
+    std::string path; // the variant bundle's folder
+};

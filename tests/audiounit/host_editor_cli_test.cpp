@@ -1,0 +1,334 @@
+// tvx-host editor end to end on the Audio Unit deliverable: the default run and its picture,
+// script errors, pointers far outside the window, renders against the swing while the window is
+// open and after it closed, and what drags, clicks and host changes do to the values, the
+// audio and the pixels.
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bundle_variant.h"
+
+namespace
+{
+
+// The parts of Orvanel's window the checks look at (window pixels: x, y, width, height).
+struct Area
+{
+    int x, y, w, h;
+};
+constexpr Area kWetKnob{654, 262, 72, 72};
+constexpr Area kWetLabel{646, 336, 88, 18};
+constexpr Area kDryKnob{754, 262, 72, 72};
+constexpr Area kSwing{20, 60, 600, 600};
+constexpr int kWetKnobX = 690, kWetKnobY = 298; // centre of the "Wet" knob
+constexpr int kFasterX = 786, kFasterY = 514;   // centre of the "Faster" button
+
+// The pixels of an area of a picture tvx-host wrote; empty when it cannot be read.
+std::vector<uint32_t> area(const std::string& png, Area a)
+{
+    std::vector<uint32_t> pixels;
+    cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS &&
+        a.x + a.w <= cairo_image_surface_get_width(s) &&
+        a.y + a.h <= cairo_image_surface_get_height(s))
+    {
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        for (int y = a.y; y < a.y + a.h; ++y)
+            for (int x = a.x; x < a.x + a.w; ++x)
+            {
+                uint32_t argb;
+                std::memcpy(&argb, data + y * stride + x * 4, 4);
+                pixels.push_back(argb);
+            }
+    }
+    cairo_surface_destroy(s);
+    return pixels;
+}
+
+class HostEditorCli : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/tvx-editor-cli-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+    int run(const std::string& args)
+    {
+        const std::string cmd = std::string("'") + TVX_HOST_EXE + "' editor " + args + " >'" + dir +
+                                "/stdout' 2>'" + dir + "/stderr'";
+        const int status = std::system(cmd.c_str());
+        out = slurp(dir + "/stdout");
+        err = slurp(dir + "/stderr");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // Runs the script from a file on the built bundle (or another).
+    int script(const std::string& text, const std::string& bundle = ORVANEL_AU_BUNDLE)
+    {
+        std::ofstream(path("script.txt")) << text;
+        return run("'" + bundle + "' --script '" + path("script.txt") + "'");
+    }
+    int commands(const std::string& text, const std::string& bundle = ORVANEL_AU_BUNDLE)
+    {
+        return run("'" + bundle + "' --do '" + text + "'");
+    }
+
+    static std::string slurp(const std::string& file)
+    {
+        std::ifstream f(file);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+    std::string path(const std::string& name) const { return dir + "/" + name; }
+
+    // Output lines that start with prefix.
+    std::vector<std::string> lines(const std::string& prefix) const
+    {
+        std::vector<std::string> found;
+        std::istringstream s(out);
+        for (std::string line; std::getline(s, line);)
+            if (line.compare(0, prefix.size(), prefix) == 0)
+                found.push_back(line);
+        return found;
+    }
+
+    static std::vector<float> samples(const std::string& file)
+    {
+        SF_INFO info{};
+        SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info);
+        if (!f)
+            return {};
+        std::vector<float> v(static_cast<size_t>(info.frames * info.channels));
+        sf_readf_float(f, v.data(), info.frames);
+        sf_close(f);
+        return v;
+    }
+
+    std::string dir, out, err;
+};
+
+TEST_F(HostEditorCli, DefaultRunOpensTicksAndWritesTheWholeWindow)
+{
+    ASSERT_EQ(run(std::string("'") + ORVANEL_AU_BUNDLE + "' --png '" + path("w.png") + "'"), 0)
+        << err;
+    EXPECT_EQ(out, "size 960 680\n");
+    EXPECT_EQ(err.find("tvx-host:"), std::string::npos) << err;
+    cairo_surface_t* png = cairo_image_surface_create_from_png(path("w.png").c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(png), 960);
+    EXPECT_EQ(cairo_image_surface_get_height(png), 680);
+    // The background image covers the window: corners and middle are opaque.
+    const auto* data = cairo_image_surface_get_data(png);
+    const int stride = cairo_image_surface_get_stride(png);
+    for (auto [x, y] : {std::pair{0, 0}, {959, 0}, {0, 679}, {959, 679}, {480, 340}})
+    {
+        uint32_t argb;
+        std::memcpy(&argb, data + y * stride + x * 4, 4);
+        EXPECT_EQ(argb >> 24, 0xFFu) << x << "," << y;
+    }
+    cairo_surface_destroy(png);
+}
+
+TEST_F(HostEditorCli, ScriptErrorsNameTheLineAndStop)
+{
+    struct Row
+    {
+        const char* script;
+        const char* message;
+    } rows[] = {
+        {"open\njump 3", "line 2: unknown command 'jump'"},
+        {"open\ntick many", "line 2: bad tick count 'many'"},
+        {"open\ntick 0", "line 2: bad tick count '0'"},
+        {"click 10 10", "line 1: 'click' needs an open editor"},
+        {"open; close\npixel 1 1", "line 2: 'pixel' needs an open editor"},
+        {"open\n\n# comment\ndrag 1 2 x 4", "line 4: bad coordinates 'x 4'"},
+        {"open\ndown 5 nan", "line 2: bad coordinates '5 nan'"},
+        {"open\nclick 5 5 hyper", "line 2: unknown modifier 'hyper'"},
+        {"set Wet", "line 1: 'set' needs ID=VALUE"},
+        {"set Wet=inf", "line 1: 'set' needs ID=VALUE with a finite number"},
+        {"get Nothing", "line 1: unknown parameter 'Nothing'"},
+        {"open\nrender", "line 2: 'render' takes 1 to 2 arguments, not 0"},
+        {"open\nmenu first", "line 2: bad menu index 'first'"},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.script);
+        EXPECT_EQ(script(r.script), 1);
+        EXPECT_EQ(
+            err.compare(0, 10 + std::strlen(r.message), std::string("tvx-host: ") + r.message), 0)
+            << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+    }
+    // Commands after the failing one do not run.
+    EXPECT_EQ(script("get Wet\nfly\nget Wet"), 1);
+    EXPECT_EQ(out, "value Wet 1\n");
+    EXPECT_EQ(run(std::string("'") + ORVANEL_AU_BUNDLE + "' --do open --script x"), 2);
+}
+
+TEST_F(HostEditorCli, PointersFarOutsideTheWindowAreHarmless)
+{
+    ASSERT_EQ(commands("open; tick 1; click -50 -50; click 5000 5000; "
+                       "drag 900 600 -4000 99999 4; down 1e300 5; up 1e300 5; move -1e9 3; "
+                       "drag 690 298 690 -100000 3 shift; click 786 514 ctrl right double; "
+                       "tick 2; pixel -1 -1; pixel 960 680; close"),
+              0)
+        << err;
+    EXPECT_EQ(lines("size"), std::vector<std::string>{"size 960 680"});
+    EXPECT_EQ(lines("pixel"),
+              (std::vector<std::string>{"pixel -1 -1 #00000000", "pixel 960 680 #00000000"}));
+}
+
+TEST_F(HostEditorCli, RendersFollowTheSwingWhileOpenAndRepeatAfterClose)
+{
+    ASSERT_EQ(commands("open; tick 2; render " + path("a.wav") + " 4096; tick 3; render " +
+                       path("b.wav") + " 4096; close; render " + path("c.wav") +
+                       " 4096; tick 4; render " + path("d.wav") + " 4096"),
+              0)
+        << err;
+    const auto a = samples(path("a.wav")), b = samples(path("b.wav")), c = samples(path("c.wav")),
+               d = samples(path("d.wav"));
+    ASSERT_EQ(a.size(), 4096u * 2);
+    EXPECT_NE(a, b) << "the open window's ticks move the swing";
+    EXPECT_EQ(b, c);
+    EXPECT_EQ(c, d) << "no swing step after close";
+    EXPECT_EQ(out, "size 960 680\n");
+}
+
+// The steps below need the editor's value paths and controls (editor to host and back).
+
+TEST_F(HostEditorCli, HostSetMovesTheKnobAndItsLabelAndIsNotEchoed)
+{
+    ASSERT_EQ(commands("open; tick 2; png " + path("before.png") + "; set Wet=2; tick 2; png " +
+                       path("after.png") + "; get Wet"),
+              0)
+        << err;
+    const std::string before = path("before.png"), after = path("after.png");
+    ASSERT_FALSE(area(before, kWetKnob).empty());
+    EXPECT_NE(area(before, kWetKnob), area(after, kWetKnob)) << "the knob shows the host's value";
+    EXPECT_NE(area(before, kWetLabel), area(after, kWetLabel))
+        << "the label shows the host's value";
+    EXPECT_EQ(area(before, kDryKnob), area(after, kDryKnob));
+    EXPECT_EQ(lines("value"), std::vector<std::string>{"value Wet 2"});
+    // The host does not hear its own change back.
+    EXPECT_TRUE(lines("begin").empty());
+    EXPECT_TRUE(lines("set").empty());
+}
+
+TEST_F(HostEditorCli, DragOnTheWetKnobIsOneGestureAndChangesTheSound)
+{
+    const std::string knob = std::to_string(kWetKnobX) + " " + std::to_string(kWetKnobY);
+    const std::string up = std::to_string(kWetKnobX) + " " + std::to_string(kWetKnobY - 100);
+    ASSERT_EQ(commands("open; tick 2; tick 2; render " + path("still.wav") + " 4096"), 0) << err;
+    ASSERT_EQ(commands("open; tick 2; drag " + knob + " " + up + " 10; tick 2; get Wet; render " +
+                       path("turned.wav") + " 4096"),
+              0)
+        << err;
+    std::vector<std::string> events;
+    std::istringstream s(out);
+    for (std::string line; std::getline(s, line);)
+        if (line.rfind("begin ", 0) == 0 || line.rfind("set ", 0) == 0 ||
+            line.rfind("end ", 0) == 0)
+            events.push_back(line);
+    ASSERT_GE(events.size(), 3u) << out;
+    EXPECT_EQ(events.front(), "begin Wet");
+    EXPECT_EQ(events.back(), "end Wet");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "begin Wet"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "end Wet"), 1);
+    for (size_t i = 1; i + 1 < events.size(); ++i)
+        EXPECT_EQ(events[i].rfind("set Wet ", 0), 0u) << events[i];
+    const auto value = lines("value Wet ");
+    ASSERT_EQ(value.size(), 1u);
+    EXPECT_GT(std::stod(value[0].substr(10)), 1.0);
+    EXPECT_NE(samples(path("still.wav")), samples(path("turned.wav")));
+}
+
+TEST_F(HostEditorCli, FasterMovesTheSwingAndChangesTheAudio)
+{
+    const std::string faster = "click " + std::to_string(kFasterX) + " " + std::to_string(kFasterY);
+    ASSERT_EQ(commands("open; tick 1; tick 1; tick 1; tick 3; png " + path("steady.png") +
+                       "; render " + path("steady.wav") + " 4096"),
+              0)
+        << err;
+    ASSERT_EQ(commands("open; tick 1; " + faster + "; tick 1; " + faster + "; tick 1; " + faster +
+                       "; tick 3; png " + path("faster.png") + "; render " + path("faster.wav") +
+                       " 4096"),
+              0)
+        << err;
+    ASSERT_FALSE(area(path("steady.png"), kSwing).empty());
+    EXPECT_NE(area(path("steady.png"), kSwing), area(path("faster.png"), kSwing))
+        << "the swing is drawn elsewhere";
+    EXPECT_NE(samples(path("steady.wav")), samples(path("faster.wav")));
+}
+
+// Orvanel's window has no popup menu and no text field: a copy of the bundle gets one of each.
+TEST_F(HostEditorCli, MenuAnswerAndTypedTextReachTheParameters)
+{
+    BundleVariant variant(ORVANEL_AU_BUNDLE);
+    std::string text = variant.read("Tavrix.uidesc");
+    const size_t end = text.find("</template>");
+    ASSERT_NE(end, std::string::npos);
+    text.insert(end, "<view class=\"COptionMenu\" origin=\"300, 10\" size=\"80, 20\" "
+                     "control-tag=\"Boost\"/>\n"
+                     "<view class=\"CTextEdit\" origin=\"400, 10\" size=\"80, 20\" "
+                     "control-tag=\"Wet\"/>\n");
+    variant.write("Tavrix.uidesc", text);
+    ASSERT_EQ(commands("open; tick 2; menu 1; click 340 20; tick 2; get Boost; click 440 20; "
+                       "type 0.5; tick 2; get Wet; menu 0; click 340 20; tick 2; get Boost",
+                       variant.path),
+              0)
+        << err;
+    EXPECT_EQ(out, "size 960 680\n"
+                   "begin Boost\nset Boost 1\nend Boost\nvalue Boost 1\n"
+                   "begin Wet\nset Wet 0.5\nend Wet\nvalue Wet 0.5\n"
+                   "begin Boost\nset Boost 0\nend Boost\nvalue Boost 0\n");
+    // Without an answer the popup is cancelled: a gesture without a value.
+    ASSERT_EQ(commands("open; tick 1; click 340 20; tick 2; get Boost", variant.path), 0) << err;
+    EXPECT_EQ(out, "size 960 680\nbegin Boost\nend Boost\nvalue Boost 0\n");
+}
+
+// The size the editor reports is what the host gives its view: a window the view cannot hold
+// is closed again and reported, as is a description whose size the editor refuses.
+TEST_F(HostEditorCli, ReportedSizesTheViewCannotTakeAreRefused)
+{
+    BundleVariant variant(ORVANEL_AU_BUNDLE);
+    const std::string text = variant.read("Tavrix.uidesc");
+    const std::string from = "size=\"960, 680\"";
+    ASSERT_NE(text.find(from), std::string::npos);
+    struct Row
+    {
+        const char* size;
+        const char* message;
+    } rows[] = {
+        {"9000, 600", "tvx-host: line 1: the editor reported a size the host cannot show (9000 x "
+                      "600)\n"},
+        {"100000, 100000", "tvx-host: line 1: the plug-in opened no editor\n"},
+        {"0, 0", "tvx-host: line 1: the plug-in opened no editor\n"},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.size);
+        std::string changed = text;
+        changed.replace(changed.find(from), from.size(), std::string("size=\"") + r.size + "\"");
+        variant.write("Tavrix.uidesc", changed);
+        EXPECT_EQ(commands("open; tick 2", variant.path), 1);
+        EXPECT_EQ(err.compare(0, std::strlen(r.message), r.message), 0) << err;
+        EXPECT_EQ(out, "");
+    }
+}
+
+} // namespace

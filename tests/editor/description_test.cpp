@@ -1,0 +1,254 @@
+// Hostile GUI descriptions: recursion through templates and pages, deep nesting, bitmap paths
+// that leave the bundle, and numbers that are not finite or do not fit. Each opens or fails
+// cleanly, ticks and closes.
+
+#include "editor_fixture.h"
+
+#include <cmath>
+
+namespace editor_test
+{
+namespace
+{
+
+using HostileDescription = EditorFixture;
+
+std::string container(const std::string& attributes, const std::string& inner = "")
+{
+    return R"(<view class="CViewContainer" origin="0, 0" size="100, 100" )" + attributes + ">" +
+           inner + "</view>";
+}
+
+std::string templ(const std::string& name, const std::string& inner,
+                  const std::string& attributes = R"(class="CViewContainer" size="50, 50")")
+{
+    return "<template name=\"" + name + "\" " + attributes + ">" + inner + "</template>";
+}
+
+std::string nested(int depth)
+{
+    std::string s;
+    for (int i = 0; i < depth; ++i)
+        s += R"(<view class="CViewContainer" origin="1, 1" size="100, 100">)";
+    for (int i = 0; i < depth; ++i)
+        s += "</view>";
+    return s;
+}
+
+struct RecursionCase
+{
+    const char* name;
+    std::string views;
+    std::string templates;
+    int32 containers; // entries in the list of view containers
+};
+
+TEST_F(HostileDescription, RecursionEndsAtTheFirstRepeatedTemplate)
+{
+    const RecursionCase cases[] = {
+        {"self", container(R"(template="Row")"), templ("Row", container(R"(template="Row")")), 2},
+        {"mutual", container(R"(template="A")"),
+         templ("A", container(R"(template="B")")) + templ("B", container(R"(template="A")")), 3},
+        {"back to Editor", container(R"(template="Editor")"), "", 1},
+        {"switch naming its own page",
+         R"(<view class="UIViewSwitchContainer" origin="0, 0" size="50, 50" template-names="Page"/>)",
+         templ("Page", R"(<view class="UIViewSwitchContainer" origin="0, 0" size="50, 50"
+                                template-names="Page,Page"/>)"),
+         3},
+        {"switch naming Editor",
+         R"(<view class="UIViewSwitchContainer" origin="0, 0" size="50, 50" template-names="Editor"/>)",
+         "", 1},
+        {"deep nesting", nested(5000), "", kTvxMaxViewNesting},
+    };
+    for (const RecursionCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        renewEditor();
+        ASSERT_TRUE(openViews(c.views, "", c.templates));
+        EXPECT_EQ(editor->m_nViewContainerCount, c.containers);
+        tick(2);
+        editor->close();
+    }
+}
+
+TEST_F(HostileDescription, BitmapPathsOutsideTheBundleGiveNoBitmap)
+{
+    folder.writePng("ok.png", 4, 4, kRedCColor);
+    const std::string longName(2000, 'a');
+    const std::string sections = "<bitmaps><bitmap name=\"ok\" path=\"ok.png\"/>"
+                                 "<bitmap name=\"long\" path=\"" +
+                                 longName +
+                                 ".png\"/>"
+                                 "<bitmap name=\"abs\" path=\"" +
+                                 folder.path +
+                                 "/ok.png\"/>"
+                                 "<bitmap name=\"up\" path=\"../ok.png\"/>"
+                                 "<bitmap name=\"inner\" path=\"x/../ok.png\"/>"
+                                 "<bitmap name=\"nopath\"/></bitmaps>";
+    const char* names[] = {"ok", "long", "abs", "up", "inner", "nopath", "unknown"};
+    std::string views;
+    for (const char* n : names)
+        views +=
+            std::string(R"(<view class="CView" origin="0, 0" size="4, 4" bitmap=")") + n + "\"/>";
+    ASSERT_TRUE(openViews(views, sections));
+    ASSERT_EQ(editor->m_nPlainViewCount, 7);
+    EXPECT_NE(editor->m_ppPlainViews[0]->getBackground(), nullptr);
+    for (int i = 1; i < 7; ++i)
+    {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(editor->m_ppPlainViews[i]->getBackground(), nullptr);
+    }
+    // The window's own background follows the same rule.
+    EXPECT_FALSE(editor->setCurrentBackBitmap("unknown", nullptr));
+    EXPECT_TRUE(editor->setCurrentBackBitmap("abs", nullptr));
+    EXPECT_EQ(frame()->getBackground(), nullptr);
+    EXPECT_TRUE(editor->setCurrentBackBitmap("ok", nullptr));
+    EXPECT_NE(frame()->getBackground(), nullptr);
+    EXPECT_TRUE(editor->setCurrentBackBitmap("none", nullptr));
+    EXPECT_EQ(frame()->getBackground(), nullptr);
+}
+
+// One text label (or edit) with one attribute; the check reads what it became.
+struct NumberCase
+{
+    const char* name;
+    const char* cls;
+    std::string attribute;
+    std::function<bool(CTextLabel*)> check;
+};
+
+TEST_F(HostileDescription, NumbersThatAreNotFiniteCountAsAbsent)
+{
+    const std::string sections = R"(<fonts>
+        <font name="nan" font-name="Arial" size="nan"/><font name="inf" font-name="Arial" size="inf"/>
+        <font name="neg" font-name="Arial" size="-3"/><font name="ok" font-name="Arial" size="13.5"/>
+      </fonts>)";
+    const NumberCase cases[] = {
+        {"frame width nan", "CTextLabel", R"(frame-width="nan")",
+         [](CTextLabel* l) { return l->getFrameWidth() == 1.0; }},
+        {"radius inf", "CTextLabel", R"(round-rect-radius="inf")",
+         [](CTextLabel* l) { return l->getRoundRectRadius() == 6.0; }},
+        {"min nan", "CTextLabel", R"(min-value="nan")",
+         [](CTextLabel* l) { return l->getMin() == 0.0f; }},
+        {"max beyond float", "CTextLabel", R"(max-value="1e300")",
+         [](CTextLabel* l) { return l->getMax() == 1.0f; }},
+        {"wheel -inf", "CTextLabel", R"(wheel-inc-value="-inf")",
+         [](CTextLabel* l) { return std::isfinite(l->getWheelInc()); }},
+        {"edit default nan", "CTextEdit", R"(default-value="nan")",
+         [](CTextLabel* l) { return l->getDefaultValue() == 0.5f; }},
+        {"edit max inf", "CTextEdit", R"(max-value="inf" min-value="-1e39")",
+         [](CTextLabel* l) { return l->getMax() == 1.0f && l->getMin() == 0.0f; }},
+        {"font size nan", "CTextLabel", R"(font="nan")",
+         [](CTextLabel* l) { return l->getFont()->getSize() == 0.0; }},
+        {"font size inf", "CTextLabel", R"(font="inf")",
+         [](CTextLabel* l) { return l->getFont()->getSize() == 0.0; }},
+        {"font size negative", "CTextLabel", R"(font="neg")",
+         [](CTextLabel* l) { return l->getFont()->getSize() == 0.0; }},
+        {"font size valid", "CTextLabel", R"(font="ok")",
+         [](CTextLabel* l) { return l->getFont()->getSize() == 13.5; }},
+        {"origin at the int limit", "CTextLabel", R"(origin="2147483647, -2147483648")",
+         [](CTextLabel* l)
+         {
+             const CRect& r = l->getViewSize();
+             return r.right == 2147483647.0 && r.bottom == -2147483648.0 + 20;
+         }},
+        {"origin beyond int", "CTextLabel", R"(origin="99999999999999, 5")",
+         [](CTextLabel* l) { return l->getViewSize().left == 2147483647.0; }},
+    };
+    for (const NumberCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        renewEditor();
+        const bool bOwnOrigin = c.attribute.find("origin=") != std::string::npos;
+        ASSERT_TRUE(openViews(std::string("<view class=\"") + c.cls + "\" " +
+                                  (bOwnOrigin ? "" : R"(origin="0, 0" )") + R"(size="20, 20" )" +
+                                  c.attribute + "/>",
+                              sections));
+        CTextLabel* label =
+            editor->m_nTextLabelCount ? editor->m_ppTextLabels[0] : editor->m_ppTextEdits[0];
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(c.check(label));
+        tick();
+        editor->close();
+    }
+}
+
+TEST_F(HostileDescription, SwitchAnimationTimeIsNeverNegative)
+{
+    struct Case
+    {
+        const char* time;
+        int32_t expected;
+    };
+    const Case cases[] = {{"", 120},    {"-5", 0},  {"0", 0},
+                          {"250", 250}, {"nan", 0}, {"99999999999", 2147483647}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.time);
+        renewEditor();
+        ASSERT_TRUE(openViews(std::string(R"(<view class="UIViewSwitchContainer" origin="0, 0"
+            size="50, 50" template-names="P" animation-time=")") +
+                                  c.time + "\"/>",
+                              "", templ("P", "")));
+        auto* sw = dynamic_cast<CTVXSwitchView*>(child({0}));
+        ASSERT_NE(sw, nullptr);
+        EXPECT_EQ(sw->getAnimationTime(), c.expected);
+        editor->close();
+    }
+}
+
+TEST_F(HostileDescription, PlugInViewsThatCannotBeContainersTakeNoChildren)
+{
+    probe.makers["Wave"] = [](const CRect& r) { return new LiveView(r); };
+    const std::string views =
+        container(R"(custom-view-name="Wave")",
+                  R"(<view class="CTextLabel" origin="0, 0" size="10, 10"/>)") +
+        R"(<view class="UIViewSwitchContainer" origin="0, 0" size="50, 50" template-names="Page"/>)";
+    ASSERT_TRUE(openViews(views, "", templ("Page", "", R"(class="CViewContainer" size="50, 50"
+                                                          custom-view-name="Wave")")));
+    // The container element's plug-in view is in the tree, without the label.
+    EXPECT_NE(dynamic_cast<LiveView*>(child({0})), nullptr);
+    EXPECT_EQ(editor->m_nTextLabelCount, 0);
+    // The page's plug-in view has no place in the switch view, but lives on until the plug-in
+    // has heard the editor close.
+    auto* sw = dynamic_cast<CTVXSwitchView*>(child({1}));
+    ASSERT_NE(sw, nullptr);
+    EXPECT_EQ(sw->getNbViews(), 0u);
+    EXPECT_EQ(LiveView::alive, 2);
+    tick(2);
+    editor->close();
+    EXPECT_EQ(probe.liveViewsAtClose, 2);
+    EXPECT_EQ(LiveView::alive, 0);
+}
+
+TEST_F(HostileDescription, ShortAndOddColourTextsReadSafely)
+{
+    struct Case
+    {
+        const char* rgba;
+        CColor expected;
+    };
+    const Case cases[] = {
+        {"#1", CColor(1, 0, 0, 255)},
+        {"#12", CColor(0x12, 0, 0, 255)},
+        {"#12345", CColor(0x12, 0x34, 5, 255)},
+        {"", CColor(0, 0, 0, 255)},
+        {"#", CColor(0, 0, 0, 255)},
+        {"#-1FFFFFF", CColor(0xFF, 0xFF, 0xFF, 0xFF)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.rgba);
+        renewEditor();
+        ASSERT_TRUE(
+            openViews(container(R"(background-color="c")"),
+                      std::string("<colors><color name=\"c\" rgba=\"") + c.rgba + "\"/></colors>"));
+        auto* v = dynamic_cast<CViewContainer*>(child({0}));
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->getBackgroundColor(), c.expected);
+        editor->close();
+    }
+}
+
+} // namespace
+} // namespace editor_test
