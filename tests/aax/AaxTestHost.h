@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "AAXHost.h"
-#include "ProbePlugIn.h"
+#include "aax_probe_setup.h"
 
 // Non-interleaved buffers with channel pointer arrays; outputs start at a sentinel value.
 struct Buffers
@@ -45,18 +45,17 @@ protected:
         ASSERT_NE(nullptr, effect);
     }
 
-    aaxhost::Instance& make(size_t component,
-                            const ProbeConfig& config = ProbeConfig::orvanelShape(),
+    aaxhost::Instance& make(size_t component, const ProbeSetup& config = aaxprobe::orvanelShape(),
                             const aaxhost::InstanceOptions& options = {})
     {
-        ProbePlugIn::sNextConfig = config;
+        ProbeEffect::next() = config;
         std::string error;
         instances.push_back(aaxhost::Instance::create(*effect, component, options, error));
         EXPECT_NE(nullptr, instances.back()) << error;
-        probes.push_back(ProbePlugIn::sLast);
+        probes.push_back(ProbeEffect::last());
         return *instances.back();
     }
-    ProbePlugIn& probe(size_t i = 0) { return *probes.at(i); }
+    ProbeEffect& probe(size_t i = 0) { return *probes.at(i); }
 
     static void render(aaxhost::Instance& instance, Buffers& buffers)
     {
@@ -71,5 +70,5 @@ protected:
     aaxhost::Collection collection;
     const aaxhost::EffectDescriptor* effect = nullptr;
     std::vector<std::unique_ptr<aaxhost::Instance>> instances;
-    std::vector<ProbePlugIn*> probes;
+    std::vector<ProbeEffect*> probes;
 };

@@ -23,7 +23,7 @@ TEST_F(AaxHandOver, ChangesArriveAtTheNextRenderCall)
     EXPECT_FLOAT_EQ(50.0f, probe().floats[0]); // not before the render call
     render(instance, buffers);
     EXPECT_FLOAT_EQ(75.0f, probe().floats[0]);
-    EXPECT_EQ(1, probe().interfaceChanges[0]);
+    EXPECT_EQ(1, probe().changesOf(0));
     EXPECT_EQ(AAX_SUCCESS, instance.dataModel()->TimerWakeup());
 }
 
@@ -37,8 +37,7 @@ TEST_F(AaxHandOver, BypassOnlySetsTheFlagButStillPostsANumber)
     EXPECT_EQ(posts[posts.size() - 2].value + 1, posts.back().value);
     Buffers buffers(2, 2, 8);
     render(instance, buffers);
-    for (int count : probe().interfaceChanges)
-        EXPECT_EQ(0, count);
+    EXPECT_EQ(0, probe().changeCount);
 }
 
 TEST_F(AaxHandOver, TwoChangesBeforeOneSnapshotApplyOnceWithTheCurrentValue)
@@ -51,7 +50,7 @@ TEST_F(AaxHandOver, TwoChangesBeforeOneSnapshotApplyOnceWithTheCurrentValue)
     Buffers buffers(2, 2, 8);
     render(instance, buffers);
     EXPECT_FLOAT_EQ(2.0f, probe().floats[2]);
-    EXPECT_EQ(1, probe().interfaceChanges[2]);
+    EXPECT_EQ(1, probe().changesOf(2));
 }
 
 // Snapshots are taken when the context's number has reached theirs, in order.
@@ -65,13 +64,13 @@ TEST_F(AaxHandOver, OnlyDueSnapshotsAreTaken)
     instance.setDataInPortValue(first + 1);
     Buffers buffers(2, 2, 8);
     render(instance, buffers);
-    EXPECT_EQ(1, probe().interfaceChanges[1]);
-    EXPECT_EQ(1, probe().interfaceChanges[2]);
-    EXPECT_EQ(0, probe().interfaceChanges[3]);
+    EXPECT_EQ(1, probe().changesOf(1));
+    EXPECT_EQ(1, probe().changesOf(2));
+    EXPECT_EQ(0, probe().changesOf(3));
     instance.setDataInPortValue(first + 2);
     render(instance, buffers);
-    EXPECT_EQ(1, probe().interfaceChanges[3]);
-    EXPECT_EQ(1, probe().interfaceChanges[1]);
+    EXPECT_EQ(1, probe().changesOf(3));
+    EXPECT_EQ(1, probe().changesOf(1));
 }
 
 TEST_F(AaxHandOver, WrappedStateNumberStillTakesTheSnapshot)
@@ -96,7 +95,7 @@ TEST_F(AaxHandOver, WrappedStateNumberStillTakesTheSnapshot)
 // is applied once, with its latest value, and every pair is freed.
 TEST_F(AaxHandOver, ManySnapshotsApplyEachParameterOnce)
 {
-    ProbeConfig config = ProbeConfig::floats(9);
+    ProbeSetup config = ProbeSetup::floats(9);
     config.customGUI = false;
     aaxhost::Instance& instance = make(kStereo, config);
     AAX_IEffectParameters* model = instance.dataModel();
@@ -111,7 +110,7 @@ TEST_F(AaxHandOver, ManySnapshotsApplyEachParameterOnce)
     render(instance, buffers);
     for (int p = 0; p < 9; ++p)
     {
-        EXPECT_EQ(1, probe().interfaceChanges[p]) << p;
+        EXPECT_EQ(1, probe().changesOf(p)) << p;
         EXPECT_FLOAT_EQ(0.5f, probe().floats[p]) << p;
     }
     EXPECT_EQ(0u, reports().count());
@@ -121,7 +120,7 @@ TEST_F(AaxHandOver, ManySnapshotsApplyEachParameterOnce)
 // More distinct parameters than one call can take: reported, 40 applied, nothing leaked.
 TEST_F(AaxHandOver, MoreThanFortyParametersAreReported)
 {
-    ProbeConfig config = ProbeConfig::floats(45);
+    ProbeSetup config = ProbeSetup::floats(45);
     config.customGUI = false;
     aaxhost::Instance& instance = make(kStereo, config);
     reports().clear();
@@ -137,7 +136,7 @@ TEST_F(AaxHandOver, MoreThanFortyParametersAreReported)
     EXPECT_EQ(5u, reports().countOf("sCap > mSize"));
     int applied = 0;
     for (int p = 0; p < 45; ++p)
-        applied += probe().interfaceChanges[p];
+        applied += probe().changesOf(p);
     EXPECT_EQ(40, applied);
     model->TimerWakeup();
 }
@@ -213,7 +212,7 @@ TEST_F(AaxHandOver, ValuesSentDuringBypassAreApplied)
 // write-backs and frees what comes back: every value arrives, nothing is lost or freed twice.
 TEST_F(AaxHandOver, RenderThreadAndMainThreadTogether)
 {
-    ProbeConfig config = ProbeConfig::orvanelShape();
+    ProbeSetup config = aaxprobe::orvanelShape();
     config.meterOutput = 0.5f;
     aaxhost::Instance& instance = make(kStereo, config);
     std::atomic<bool> stop{false};

@@ -105,7 +105,7 @@ TEST_F(AaxParameters, SwitchShowsOffAndOnAndIntegersTruncate)
 
 TEST_F(AaxParameters, UnusualControlsGetSafeParameters)
 {
-    ProbeConfig config = ProbeConfig::floats(1);
+    ProbeSetup config = ProbeSetup::floats(1);
     ProbeControl control;
     control.name = "Choice";
     control.ctrlType = kCtrlEnumerated;
@@ -164,7 +164,7 @@ TEST_F(AaxParameters, UnusualControlsGetSafeParameters)
 
 TEST_F(AaxParameters, TooManySynchronizedParametersAreReportedAndStillRegistered)
 {
-    ProbeConfig config = ProbeConfig::floats(12);
+    ProbeSetup config = ProbeSetup::floats(12);
     config.customGUI = false;
     aaxhost::Instance& instance = make(kStereo, config);
     // Bypass and 12 controls: the 11th, 12th and 13th registrations exceed 10.
@@ -216,7 +216,7 @@ TEST_F(AaxParameters, CustomDataForTheGuiObject)
 // Without the framework's GUI the meters get no parameter, but the GUI object still finds them.
 TEST_F(AaxParameters, MetersTakeTheirMeterMapSlotsWithoutACustomGui)
 {
-    ProbeConfig config = ProbeConfig::orvanelShape();
+    ProbeSetup config = aaxprobe::orvanelShape();
     config.customGUI = false;
     aaxhost::Instance& instance = make(kStereo, config);
     EXPECT_EQ((std::vector<std::string>{"MasterBypassID", "1", "2", "3", "4", "5"}),
@@ -263,7 +263,7 @@ TEST_F(AaxParameters, HostWithoutSampleRateLeaves44100)
 {
     aaxhost::InstanceOptions options;
     options.hasSampleRate = false;
-    ProbeConfig config = ProbeConfig::orvanelShape();
+    ProbeSetup config = aaxprobe::orvanelShape();
     config.latency = 64.7f;
     aaxhost::Instance& instance = make(kMono, config, options);
     EXPECT_EQ(44100, probe().m_nSampleRateHz);

@@ -144,7 +144,7 @@ TEST_F(AaxRender, SeveralInstancesInOneCall)
 
 TEST_F(AaxRender, MeterVariablesGoBackToTheirParameters)
 {
-    ProbeConfig config = ProbeConfig::orvanelShape();
+    ProbeSetup config = aaxprobe::orvanelShape();
     config.meterOutput = 0.25f;
     aaxhost::Instance& instance = make(kStereo, config);
     Buffers buffers(2, 2, 16);
@@ -159,7 +159,7 @@ TEST_F(AaxRender, MeterVariablesGoBackToTheirParameters)
 
 TEST_F(AaxRender, WholeBuffers)
 {
-    ProbeConfig config = ProbeConfig::orvanelShape();
+    ProbeSetup config = aaxprobe::orvanelShape();
     config.wholeBuffers = true;
     config.allMIDI = true;
     aaxhost::Instance& instance = make(kStereo, config);
@@ -168,7 +168,7 @@ TEST_F(AaxRender, WholeBuffers)
     Buffers buffers(2, 2, 64);
     render(instance, buffers);
     EXPECT_EQ(1, probe().wholeBufferCalls);
-    EXPECT_EQ(2u, probe().lastWholeBufferChannels);
+    EXPECT_EQ(2u, probe().wholeBuffers[0].channels);
     EXPECT_EQ(0, probe().callCount);
     EXPECT_FLOAT_EQ(buffers.in[1][5] * 3.0f, buffers.out[1][5]);
     EXPECT_FLOAT_EQ(Peak(buffers.out[1]), instance.meterTap(1));
@@ -194,30 +194,30 @@ TEST_F(AaxRender, MidiDispatch)
         bool allMIDI;
         MidiCall expected; // kind Message with frame 99: nothing expected
     } cases[] = {
-        {Packet(2, 0x91, 60, 100), false, {MidiCall::NoteOn, 1, 60, 100, false, 0, 0, 2}},
-        {Packet(0, 0x92, 61, 0), false, {MidiCall::NoteOff, 2, 61, 0, false, 0, 0, 0}},
-        {Packet(1, 0x83, 62, 40), false, {MidiCall::NoteOff, 3, 62, 40, false, 0, 0, 1}},
-        {Packet(0, 0xB4, 123, 0), false, {MidiCall::NoteOff, 4, 0, 0, true, 0, 0, 0}},
-        {Packet(0, 0xB4, 126, 3), false, {MidiCall::NoteOff, 4, 0, 0, true, 0, 0, 0}},
-        {Packet(5, 0xB5, 1, 77), false, {MidiCall::ModWheel, 5, 77, 0, false, 0, 0, 5}},
-        {Packet(0, 0xE0, 0, 0), false, {MidiCall::PitchBend, 0, 0, 0, false, -8192, -1.0f, 0}},
-        {Packet(0, 0xE0, 0, 64), false, {MidiCall::PitchBend, 0, 0, 0, false, 0, 0.0f, 0}},
-        {Packet(0, 0xE0, 127, 127), false, {MidiCall::PitchBend, 0, 0, 0, false, 8191, 1.0f, 0}},
-        {Packet(0, 0xC6, 9, 0), true, {MidiCall::Message, 6, 9, 0, false, 0xC0, 0, 0}},
-        {Packet(0, 0xC6, 9, 0), false, {MidiCall::Message, 0, 0, 0, false, 0, 0, 99}},
-        {Packet(0, 0xB0, 7, 100), false, {MidiCall::Message, 0, 0, 0, false, 0, 0, 99}},
+        {Packet(2, 0x91, 60, 100), false, {MidiCall::NoteOn, 1, 60, 100, false, 0, 0, 2, 0}},
+        {Packet(0, 0x92, 61, 0), false, {MidiCall::NoteOff, 2, 61, 0, false, 0, 0, 0, 0}},
+        {Packet(1, 0x83, 62, 40), false, {MidiCall::NoteOff, 3, 62, 40, false, 0, 0, 1, 0}},
+        {Packet(0, 0xB4, 123, 0), false, {MidiCall::NoteOff, 4, 0, 0, true, 0, 0, 0, 0}},
+        {Packet(0, 0xB4, 126, 3), false, {MidiCall::NoteOff, 4, 0, 0, true, 0, 0, 0, 0}},
+        {Packet(5, 0xB5, 1, 77), false, {MidiCall::ModWheel, 5, 77, 0, false, 0, 0, 5, 0}},
+        {Packet(0, 0xE0, 0, 0), false, {MidiCall::PitchBend, 0, 0, 0, false, -8192, -1.0f, 0, 0}},
+        {Packet(0, 0xE0, 0, 64), false, {MidiCall::PitchBend, 0, 0, 0, false, 0, 0.0f, 0, 0}},
+        {Packet(0, 0xE0, 127, 127), false, {MidiCall::PitchBend, 0, 0, 0, false, 8191, 1.0f, 0, 0}},
+        {Packet(0, 0xC6, 9, 0), true, {MidiCall::Message, 6, 9, 0, false, 0, 0, 0, 0xC0}},
+        {Packet(0, 0xC6, 9, 0), false, {MidiCall::Message, 0, 0, 0, false, 0, 0, 99, 0}},
+        {Packet(0, 0xB0, 7, 100), false, {MidiCall::Message, 0, 0, 0, false, 0, 0, 99, 0}},
     };
     for (const auto& test : cases)
     {
         SCOPED_TRACE(std::to_string(test.packet.mData[0]) + " " +
                      std::to_string(test.packet.mData[1]));
-        ProbeConfig config = ProbeConfig::orvanelShape();
+        ProbeSetup config = aaxprobe::orvanelShape();
         config.allMIDI = test.allMIDI;
         aaxhost::Instance& instance = make(kStereo, config);
         instance.midi().setPackets({test.packet});
         Buffers buffers(2, 2, 8);
         render(instance, buffers);
-        ProbePlugIn& p = *probes.back();
+        ProbeEffect& p = *probes.back();
         if (test.expected.frame == 99)
         {
             EXPECT_EQ(0, p.callCount);
@@ -233,6 +233,7 @@ TEST_F(AaxRender, MidiDispatch)
         EXPECT_EQ(test.expected.bend, call.bend);
         EXPECT_FLOAT_EQ(test.expected.normalized, call.normalized);
         EXPECT_EQ(test.expected.frame, call.frame);
+        EXPECT_EQ(test.expected.status, call.status);
     }
 }
 
@@ -300,7 +301,7 @@ TEST_F(AaxRender, HostWithoutSampleRateTimesIn44100)
 {
     aaxhost::InstanceOptions options;
     options.hasSampleRate = false;
-    aaxhost::Instance& instance = make(kStereo, ProbeConfig::orvanelShape(), options);
+    aaxhost::Instance& instance = make(kStereo, aaxprobe::orvanelShape(), options);
     instance.transport().sampleLocation = 88200;
     Buffers buffers(2, 2, 8);
     render(instance, buffers);
@@ -311,7 +312,7 @@ TEST_F(AaxRender, HostWithoutSampleRateTimesIn44100)
 // asks for either is rendered as any other, and its sidechain hook is never called.
 TEST_F(AaxRender, SidechainAndOutputOnlyFlagsChangeNothing)
 {
-    ProbeConfig config = ProbeConfig::orvanelShape();
+    ProbeSetup config = aaxprobe::orvanelShape();
     config.sidechain = true;
     config.noAudioInput = true;
     aaxhost::Instance& instance = make(kStereo, config);
@@ -324,7 +325,7 @@ TEST_F(AaxRender, SidechainAndOutputOnlyFlagsChangeNothing)
     Buffers buffers(2, 2, 32);
     render(instance, buffers);
     EXPECT_FLOAT_EQ(buffers.in[1][9] * 3.0f, buffers.out[1][9]);
-    EXPECT_EQ(0, probe().auxInputCalls);
+    EXPECT_EQ(0, probe().auxCount);
 }
 
 // A host that hands no buffer arrays gets no crash: nothing is read or written.
@@ -332,7 +333,7 @@ TEST_F(AaxRender, MissingBufferArrays)
 {
     for (bool wholeBuffers : {false, true})
     {
-        ProbeConfig config = ProbeConfig::orvanelShape();
+        ProbeSetup config = aaxprobe::orvanelShape();
         config.wholeBuffers = wholeBuffers;
         aaxhost::Instance& instance = make(kStereo, config);
         Buffers buffers(2, 2, 16);
@@ -374,7 +375,7 @@ TEST_F(AaxRender, AnsweredMeterRequestsReachTheGuiObject)
 {
     collection.effects[0].second->procPtrs[kAAX_ProcPtrID_Create_EffectGUI] =
         (void*)&ReportedGUI::Create;
-    ProbeConfig config = ProbeConfig::orvanelShape();
+    ProbeSetup config = aaxprobe::orvanelShape();
     config.meterOutput = 0.75f;
     aaxhost::Instance& instance = make(kStereo, config);
     auto* gui = static_cast<ReportedGUI*>(instance.gui());

@@ -21,7 +21,7 @@ namespace
 
 TEST_P(ProbeBinding, MidiWaitsForItsFrameInQueueOrder)
 {
-    ProbeEffect::config().bReceiveAllMIDI = true;
+    ProbeEffect::next().allMIDI = true;
     auto u = open();
     ASSERT_EQ(u->configure(kRate, 1, 1), noErr);
     ASSERT_EQ(u->midi(0x91, 60, 100, 7), noErr);
@@ -31,29 +31,29 @@ TEST_P(ProbeBinding, MidiWaitsForItsFrameInQueueOrder)
     ASSERT_EQ(u->render(input, out, 16), noErr);
     // The first note twice (raw, then as a note on), at frame 7; the second waits for frame 3
     // of the next call.
-    ASSERT_EQ(probe().midiCount, 2);
+    ASSERT_EQ(probe().callCount, 2);
     for (int k = 0; k < 2; ++k)
     {
-        EXPECT_EQ(probe().midi[k].status, 144);
-        EXPECT_EQ(probe().midi[k].channel, 1);
-        EXPECT_EQ(probe().midi[k].data1, 60);
-        EXPECT_EQ(probe().midi[k].frame, 7u);
+        EXPECT_EQ(probe().calls[k].status, 144u);
+        EXPECT_EQ(probe().calls[k].channel, 1u);
+        EXPECT_EQ(probe().calls[k].a, 60u);
+        EXPECT_EQ(probe().calls[k].frame, 7u);
     }
-    EXPECT_EQ(probe().offeredMidiList->getEventCount(), 2u);
+    EXPECT_EQ(probe().midiList->getEventCount(), 2u);
     ASSERT_EQ(u->render(input, out, 16), noErr);
-    ASSERT_EQ(probe().midiCount, 4);
-    EXPECT_EQ(probe().midi[2].data1, 62);
-    EXPECT_EQ(probe().midi[3].frame, 16u + 3u);
-    EXPECT_EQ(probe().offeredMidiList->getEventCount(), 0u);
+    ASSERT_EQ(probe().callCount, 4);
+    EXPECT_EQ(probe().calls[2].a, 62u);
+    EXPECT_EQ(probe().calls[3].frame, 16u + 3u);
+    EXPECT_EQ(probe().midiList->getEventCount(), 0u);
 
     // Before Initialize the base refuses the message, but the raw copy for a plug-in that takes
     // all MIDI is queued first all the same; without all MIDI nothing is queued.
     for (bool allMidi : {true, false})
     {
-        ProbeEffect::config().bReceiveAllMIDI = allMidi;
+        ProbeEffect::next().allMIDI = allMidi;
         auto fresh = open();
         EXPECT_EQ(fresh->midi(0x90, 60, 100, 7), kAudioUnitErr_Uninitialized);
-        EXPECT_EQ(probe().offeredMidiList->getEventCount(), allMidi ? 1u : 0u);
+        EXPECT_EQ(probe().midiList->getEventCount(), allMidi ? 1u : 0u);
     }
 }
 
@@ -63,7 +63,7 @@ TEST_P(ProbeBinding, MidiMessagesAndTheirCodes)
     {
         bool allMidi;
         UInt32 status, d1, d2;
-        std::vector<std::array<int, 3>> delivered; // status, data1, data2
+        std::vector<std::array<uint32_t, 3>> delivered; // status, data1, data2
     } rows[] = {
         {false, 0x90, 60, 100, {}},
         {true, 0x90, 60, 0, {{144, 60, 0}, {128, 60, 0}}}, // velocity 0 is a note off
@@ -78,28 +78,28 @@ TEST_P(ProbeBinding, MidiMessagesAndTheirCodes)
     for (const Row& r : rows)
     {
         SCOPED_TRACE(testing::Message() << r.status << " " << r.d1);
-        ProbeEffect::config().bReceiveAllMIDI = r.allMidi;
+        ProbeEffect::next().allMIDI = r.allMidi;
         auto u = open();
         ASSERT_EQ(u->configure(kRate, 1, 1), noErr);
         ASSERT_EQ(u->midi(r.status, r.d1, r.d2, 2), noErr);
         TestUnit::Channels out;
         ASSERT_EQ(u->render(ramp(1, 8), out, 8), noErr);
-        ASSERT_EQ(probe().midiCount, static_cast<int>(r.delivered.size()));
+        ASSERT_EQ(probe().callCount, static_cast<int>(r.delivered.size()));
         for (size_t k = 0; k < r.delivered.size(); ++k)
         {
-            EXPECT_EQ(probe().midi[k].status, r.delivered[k][0]);
-            EXPECT_EQ(probe().midi[k].data1, r.delivered[k][1]);
-            EXPECT_EQ(probe().midi[k].data2, r.delivered[k][2]);
-            EXPECT_EQ(probe().midi[k].frame, 2u);
+            EXPECT_EQ(probe().calls[k].status, r.delivered[k][0]);
+            EXPECT_EQ(probe().calls[k].a, r.delivered[k][1]);
+            EXPECT_EQ(probe().calls[k].b, r.delivered[k][2]);
+            EXPECT_EQ(probe().calls[k].frame, 2u);
         }
-        EXPECT_EQ(probe().offeredMidiList->getEventCount(), 0u);
+        EXPECT_EQ(probe().midiList->getEventCount(), 0u);
     }
 }
 
 TEST_P(ProbeBinding, PitchBendIsQueuedWithItsValue)
 {
     auto u = openMono();
-    auto* list = static_cast<AUMIDIEventList*>(probe().offeredMidiList);
+    auto* list = static_cast<AUMIDIEventList*>(probe().midiList);
     // The first data byte holds the low seven bits, the second the high seven.
     const struct
     {
@@ -128,31 +128,31 @@ TEST_P(ProbeBinding, PitchBendIsQueuedWithItsValue)
     TestUnit::Channels out;
     ASSERT_EQ(u->render(ramp(1, 4), out, 4), noErr);
     EXPECT_EQ(list->getEventCount(), 0u);
-    EXPECT_EQ(probe().midiCount, 0);
+    EXPECT_EQ(probe().callCount, 0);
 }
 
 TEST_P(ProbeBinding, AnOffsetNoFrameReachesIsDeliveredAtTheLastFrame)
 {
-    ProbeEffect::config().bReceiveAllMIDI = true;
+    ProbeEffect::next().allMIDI = true;
     auto u = openMono();
     ASSERT_EQ(u->midi(0xC0, 1, 0, 20), noErr); // beyond a 16-frame call
     ASSERT_EQ(u->midi(0xC0, 2, 0, 2), noErr);
     TestUnit::Channels out;
     const TestUnit::Channels input = ramp(1, 16);
     ASSERT_EQ(u->render(input, out, 16), noErr);
-    ASSERT_EQ(probe().midiCount, 1);
-    EXPECT_EQ(probe().midi[0].data1, 1);
-    EXPECT_EQ(probe().midi[0].frame, 15u);
+    ASSERT_EQ(probe().callCount, 1);
+    EXPECT_EQ(probe().calls[0].a, 1u);
+    EXPECT_EQ(probe().calls[0].frame, 15u);
     ASSERT_EQ(u->render(input, out, 16), noErr);
-    ASSERT_EQ(probe().midiCount, 2);
-    EXPECT_EQ(probe().midi[1].frame, 16u + 2u);
+    ASSERT_EQ(probe().callCount, 2);
+    EXPECT_EQ(probe().calls[1].frame, 16u + 2u);
 }
 
 TEST_P(ProbeBinding, AFullQueueDropsTheNewestAndResetEmptiesIt)
 {
-    ProbeEffect::config().bReceiveAllMIDI = true;
+    ProbeEffect::next().allMIDI = true;
     auto u = openMono();
-    auto* list = static_cast<AUMIDIEventList*>(probe().offeredMidiList);
+    auto* list = static_cast<AUMIDIEventList*>(probe().midiList);
     // Program changes queue once each.
     for (UInt32 k = 0; k < AUMIDIEventList::kCapacity + 76; ++k)
         ASSERT_EQ(u->midi(0xC0, k & 127, 0, 0), noErr);
@@ -164,20 +164,20 @@ TEST_P(ProbeBinding, AFullQueueDropsTheNewestAndResetEmptiesIt)
     TestUnit::Channels out;
     const TestUnit::Channels input = ramp(1, 8);
     ASSERT_EQ(u->render(input, out, 8), noErr);
-    EXPECT_EQ(probe().midiCount, 0);
+    EXPECT_EQ(probe().callCount, 0);
 
     // The queue works on after the reset.
     ASSERT_EQ(u->midi(0xC0, 9, 0, 1), noErr);
     ASSERT_EQ(u->render(input, out, 8), noErr);
-    ASSERT_EQ(probe().midiCount, 1);
-    EXPECT_EQ(probe().midi[0].data1, 9);
+    ASSERT_EQ(probe().callCount, 1);
+    EXPECT_EQ(probe().calls[0].a, 9u);
 }
 
 TEST_P(ProbeBinding, MidiFromAnotherThreadArrivesCompleteAndInOrder)
 {
-    ProbeEffect::config().bReceiveAllMIDI = true;
+    ProbeEffect::next().allMIDI = true;
     auto u = openMono();
-    auto* list = static_cast<AUMIDIEventList*>(probe().offeredMidiList);
+    auto* list = static_cast<AUMIDIEventList*>(probe().midiList);
     constexpr int kEvents = 2000;
     std::atomic<bool> done{false};
     std::thread producer(
@@ -196,12 +196,12 @@ TEST_P(ProbeBinding, MidiFromAnotherThreadArrivesCompleteAndInOrder)
     while (!done || list->getEventCount() > 0)
         ASSERT_EQ(u->render(input, out, 64), noErr);
     producer.join();
-    ASSERT_EQ(probe().midiCount, kEvents);
+    ASSERT_EQ(probe().callCount, kEvents);
     EXPECT_EQ(list->getDroppedCount(), 0u);
     for (int k = 0; k < kEvents; ++k)
     {
-        ASSERT_EQ(probe().midi[k].channel, (k >> 7) & 15) << k;
-        ASSERT_EQ(probe().midi[k].data1, k & 127) << k;
+        ASSERT_EQ(probe().calls[k].channel, static_cast<uint32_t>((k >> 7) & 15)) << k;
+        ASSERT_EQ(probe().calls[k].a, static_cast<uint32_t>(k & 127)) << k;
     }
 }
 

@@ -60,12 +60,12 @@ TEST_P(ProbeBinding, PublishesEveryControlAndTheJoystickAxesWithTheFlag)
     EXPECT_EQ(u->get(5), 0.0f);
     EXPECT_EQ(probe().m_JoystickXCtrl.fOwnValue, 0.0f);
     EXPECT_EQ(u->get(0), 1.0f);
-    EXPECT_NE(probe().offeredMidiList, nullptr);
+    EXPECT_NE(probe().midiList, nullptr);
 }
 
 TEST_P(ProbeBinding, WithoutTheFlagPublishesOnlyContinuousAndEnumeratedControls)
 {
-    ProbeEffect::config().bCustomVSTGUI = false;
+    ProbeEffect::next().customGUI = false;
     auto u = open();
     EXPECT_EQ(parameterCount(u->unit), 3u);
     AudioUnitParameterInfo info;
@@ -167,13 +167,13 @@ TEST_P(ProbeBinding, FactoryPresets)
         EXPECT_FLOAT_EQ(u->get(id), expected[id]) << id;
 
     // The values reach the plug-in at the next render call, not before.
-    EXPECT_EQ(probe().m_fGain, 1.0f);
+    EXPECT_EQ(probe().floats[auprobe::kGain], 1.0f);
     ASSERT_EQ(u->configure(kRate, 1, 1), noErr);
     TestUnit::Channels out;
     ASSERT_EQ(u->render(ramp(1, 4), out, 4), noErr);
-    EXPECT_EQ(probe().m_fGain, 11.5f);
-    EXPECT_EQ(probe().m_nCount, 8);
-    EXPECT_EQ(probe().m_uMode, 2u);
+    EXPECT_EQ(probe().floats[auprobe::kGain], 11.5f);
+    EXPECT_EQ(probe().ints[auprobe::kCount], 8);
+    EXPECT_EQ(probe().uints[auprobe::kMode], 2u);
 
     // A preset with a joystick program of its own hands it over.
     AUPreset five{5, CFSTR("Seq Test 2")};
@@ -193,19 +193,19 @@ TEST_P(ProbeBinding, HostChangesReachThePlugInAtTheNextRenderTwice)
     TestUnit::Channels out;
     const TestUnit::Channels input = ramp(1, 16);
     ASSERT_EQ(u->render(input, out, 16), noErr);
-    const int before = probe().uiChangeCount;
+    const int before = probe().changeCount;
 
     ASSERT_EQ(u->set(0, 1.5f), noErr);
-    EXPECT_EQ(probe().m_fGain, 1.0f);
+    EXPECT_EQ(probe().floats[auprobe::kGain], 1.0f);
     ASSERT_EQ(u->render(input, out, 16), noErr);
-    EXPECT_EQ(probe().m_fGain, 1.5f);
-    ASSERT_EQ(probe().uiChangeCount, before + 2);
-    EXPECT_EQ(probe().uiChanges[before], 10);
-    EXPECT_EQ(probe().uiChanges[before + 1], 10);
+    EXPECT_EQ(probe().floats[auprobe::kGain], 1.5f);
+    ASSERT_EQ(probe().changeCount, before + 2);
+    EXPECT_EQ(probe().changedIDs[before], 10);
+    EXPECT_EQ(probe().changedIDs[before + 1], 10);
 
     // Unchanged: nothing.
     ASSERT_EQ(u->render(input, out, 16), noErr);
-    EXPECT_EQ(probe().uiChangeCount, before + 2);
+    EXPECT_EQ(probe().changeCount, before + 2);
 }
 
 TEST_P(ProbeBinding, NonFiniteAndHugeHostValues)
@@ -214,7 +214,7 @@ TEST_P(ProbeBinding, NonFiniteAndHugeHostValues)
     TestUnit::Channels out;
     const TestUnit::Channels input = ramp(1, 16);
     ASSERT_EQ(u->render(input, out, 16), noErr);
-    const int before = probe().uiChangeCount;
+    const int before = probe().changeCount;
 
     // Not applied, and not tried again on every call.
     for (float bad : {std::nanf(""), INFINITY, -INFINITY})
@@ -225,16 +225,16 @@ TEST_P(ProbeBinding, NonFiniteAndHugeHostValues)
         for (int k = 0; k < 3; ++k)
             ASSERT_EQ(u->render(input, out, 16), noErr);
     }
-    EXPECT_EQ(probe().uiChangeCount, before);
-    EXPECT_EQ(probe().m_fGain, 1.0f);
+    EXPECT_EQ(probe().changeCount, before);
+    EXPECT_EQ(probe().floats[auprobe::kGain], 1.0f);
     EXPECT_TRUE(std::isfinite(out[0][15]));
 
     // Beyond the integer range: saturated once, then stable.
     ASSERT_EQ(u->set(1, 1e30f), noErr);
     for (int k = 0; k < 3; ++k)
         ASSERT_EQ(u->render(input, out, 16), noErr);
-    EXPECT_EQ(probe().m_nCount, std::numeric_limits<int32_t>::max());
-    EXPECT_EQ(probe().uiChangeCount, before + 2);
+    EXPECT_EQ(probe().ints[auprobe::kCount], std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(probe().changeCount, before + 2);
 }
 
 TEST_P(ProbeBinding, EitherJoystickAxisSetsBoth)
@@ -243,14 +243,14 @@ TEST_P(ProbeBinding, EitherJoystickAxisSetsBoth)
     TestUnit::Channels out;
     const TestUnit::Channels input = ramp(1, 8);
     ASSERT_EQ(u->render(input, out, 8), noErr);
-    const int before = probe().joystickCount;
+    const int before = probe().joystickCalls;
     ASSERT_EQ(u->set(6, 0.5f), noErr); // Y only
     ASSERT_EQ(u->render(input, out, 8), noErr);
-    EXPECT_EQ(probe().joystickCount, before + 2); // X set, then Y set, each announcing the mix
+    EXPECT_EQ(probe().joystickCalls, before + 2); // X set, then Y set, each announcing the mix
     EXPECT_EQ(probe().m_JoystickYCtrl.fOwnValue, 0.5f);
     EXPECT_EQ(probe().m_JoystickXCtrl.fOwnValue, 0.0f);
     ASSERT_EQ(u->render(input, out, 8), noErr);
-    EXPECT_EQ(probe().joystickCount, before + 2);
+    EXPECT_EQ(probe().joystickCalls, before + 2);
 }
 
 TEST_P(ProbeBinding, MetersAreWrittenBackAfterEveryRender)
@@ -267,7 +267,7 @@ TEST_P(ProbeBinding, MetersAreWrittenBackAfterEveryRender)
 
 TEST_P(ProbeBinding, MetersWithoutAParameterAreNotWritten)
 {
-    ProbeEffect::config().bCustomVSTGUI = false;
+    ProbeEffect::next().customGUI = false;
     auto u = openMono();
     TestUnit::Channels out;
     ASSERT_EQ(u->render(ramp(1, 8), out, 8), noErr);

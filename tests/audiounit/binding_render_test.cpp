@@ -43,21 +43,21 @@ TEST_P(ProbeBinding, FramesReachThePlugInChannelByChannel)
                     ASSERT_FLOAT_EQ(result[1][i], 1.0f * b - 0.25f * a) << i;
                 }
             }
-            EXPECT_EQ(probe().lastInChannels, in);
-            EXPECT_EQ(probe().lastOutChannels, out);
+            EXPECT_EQ(probe().lastFrameInputs, in);
+            EXPECT_EQ(probe().lastFrameOutputs, out);
         }
     }
 }
 
 TEST_P(ProbeBinding, OutputOnlyConfigurationRendersWithoutInput)
 {
-    ProbeEffect::config().bNoAudioInput = true;
+    ProbeEffect::next().noAudioInput = true;
     auto u = open();
     ASSERT_EQ(u->configure(kRate, 0, 2), noErr);
     TestUnit::Channels out;
     ASSERT_EQ(u->render({}, out, 32), noErr);
-    EXPECT_EQ(probe().frameCount, 32u);
-    EXPECT_EQ(probe().lastInChannels, 0u);
+    EXPECT_EQ(probe().frameCalls, 32u);
+    EXPECT_EQ(probe().lastFrameInputs, 0u);
     EXPECT_EQ(probe().lastInput[0], 0.0f);
     EXPECT_EQ(probe().lastInput[1], 0.0f);
     EXPECT_EQ(out[0][31], 0.0f);
@@ -72,7 +72,7 @@ TEST_P(ProbeBinding, RenderErrorsWriteNothing)
     ASSERT_EQ(u->configure(kRate, 1, 1, 64), noErr);
     EXPECT_EQ(u->render(ramp(1, 65), out, 65), kAudioUnitErr_TooManyFramesToProcess);
     EXPECT_EQ(out[0][0], -777.0f);
-    EXPECT_EQ(probe().frameCount, 0u);
+    EXPECT_EQ(probe().frameCalls, 0u);
     EXPECT_EQ(u->render(ramp(1, 64), out, 64), noErr);
 
     // A buffer list that does not match the output.
@@ -130,11 +130,11 @@ TEST_P(ProbeBinding, BrokenInputCallbacksFailTheRender)
                   noErr);
         TestUnit::Channels out;
         EXPECT_EQ(u->render({}, out, 16), proc == failing ? -1234 : kAudio_ParamError);
-        EXPECT_EQ(probe().frameCount, 0u);
+        EXPECT_EQ(probe().frameCalls, 0u);
         EXPECT_EQ(out[0][0], -777.0f);
     }
     // A sidechain that cannot be pulled leaves the call without sidechain.
-    ProbeEffect::config().bSidechain = true;
+    ProbeEffect::next().sidechain = true;
     auto u = open();
     AURenderCallbackStruct cb{leaveNoData, nullptr};
     ASSERT_EQ(AudioUnitSetProperty(u->unit, kAudioUnitProperty_SetRenderCallback,
@@ -143,13 +143,13 @@ TEST_P(ProbeBinding, BrokenInputCallbacksFailTheRender)
     ASSERT_EQ(u->configure(kRate, 1, 1), noErr);
     TestUnit::Channels out;
     ASSERT_EQ(u->render(ramp(1, 16), out, 16), noErr);
-    EXPECT_EQ(probe().frameCount, 16u);
+    EXPECT_EQ(probe().frameCalls, 16u);
     EXPECT_EQ(probe().auxCount, 0);
 }
 
 TEST_P(ProbeBinding, WholeBuffersGetTwoChannelPointers)
 {
-    ProbeEffect::config().bWholeBuffers = true;
+    ProbeEffect::next().wholeBuffers = true;
     for (auto [in, out] : {std::pair<UInt32, UInt32>{1, 1}, {2, 2}})
     {
         auto u = open();
@@ -159,17 +159,17 @@ TEST_P(ProbeBinding, WholeBuffersGetTwoChannelPointers)
         TestUnit::Channels result;
         const TestUnit::Channels input = ramp(in, 100);
         ASSERT_EQ(u->render(input, result, 100), noErr);
-        ASSERT_EQ(probe().bufferCount, 1);
-        const ProbeEffect::Buffers& b = probe().buffers[0];
+        ASSERT_EQ(probe().wholeBufferCalls, 1);
+        const ProbeEffect::WholeBuffer& b = probe().wholeBuffers[0];
         EXPECT_EQ(b.channels, 2u);
         EXPECT_EQ(b.frames, 100);
         EXPECT_TRUE(b.in0 && b.out0);
         EXPECT_EQ(b.in1, in == 2);
         EXPECT_EQ(b.out1, out == 2);
-        EXPECT_EQ(probe().frameCount, 0u);
+        EXPECT_EQ(probe().frameCalls, 0u);
         EXPECT_FLOAT_EQ(result[out - 1][99], 2.0f * input[in - 1][99]);
         // No MIDI in this mode, and none is kept for later.
-        EXPECT_EQ(probe().offeredMidiList->getEventCount(), 0u);
+        EXPECT_EQ(probe().midiList->getEventCount(), 0u);
     }
 }
 

@@ -26,7 +26,7 @@ namespace
 
 TEST_P(ProbeBinding, InitializeAndResetPrepareThePlugIn)
 {
-    ProbeEffect::config().fLatencySamples = 480.0f;
+    ProbeEffect::next().latency = 480.0f;
     auto u = open();
     EXPECT_EQ(probe().prepareCount, 0);
     ASSERT_EQ(u->configure(kRate, 2, 2), noErr);
@@ -55,7 +55,7 @@ TEST_P(ProbeBinding, ChannelConfigurations)
     } rows[] = {{false, {{1, 1}, {1, 2}, {2, 2}}}, {true, {{0, 1}, {0, 2}}}};
     for (const Row& r : rows)
     {
-        ProbeEffect::config().bNoAudioInput = r.noInput;
+        ProbeEffect::next().noAudioInput = r.noInput;
         auto u = open();
         AUChannelInfo table[4] = {};
         UInt32 size = sizeof(table);
@@ -69,7 +69,7 @@ TEST_P(ProbeBinding, ChannelConfigurations)
             EXPECT_EQ(table[i].outChannels, r.table[i].second);
         }
     }
-    ProbeEffect::config().bNoAudioInput = false;
+    ProbeEffect::next().noAudioInput = false;
     auto u = open();
     EXPECT_EQ(u->configure(kRate, 2, 1), kAudioUnitErr_FormatNotSupported);
 }
@@ -136,7 +136,7 @@ TEST_P(ProbeBinding, SavedStateRestoresParameters)
     EXPECT_EQ(u->get(6), 0.0f);
     TestUnit::Channels out;
     ASSERT_EQ(u->render(ramp(1, 4), out, 4), noErr);
-    EXPECT_EQ(probe().m_fGain, 0.75f);
+    EXPECT_EQ(probe().floats[auprobe::kGain], 0.75f);
     CFRelease(state);
 
     // Not a state of this component.
@@ -198,9 +198,9 @@ TEST_P(ProbeBinding, SavedStateRestoresIntoAFreshInstance)
     CFRelease(current.presetName);
     TestUnit::Channels out;
     ASSERT_EQ(fresh->render(ramp(1, 4), out, 4), noErr);
-    EXPECT_EQ(probe().m_fGain, 0.75f);
-    EXPECT_EQ(probe().m_nCount, 8);
-    EXPECT_EQ(probe().m_uMode, 2u);
+    EXPECT_EQ(probe().floats[auprobe::kGain], 0.75f);
+    EXPECT_EQ(probe().ints[auprobe::kCount], 8);
+    EXPECT_EQ(probe().uints[auprobe::kMode], 2u);
 }
 
 TEST_P(ProbeBinding, ExceptionsAtTheEntryBecomeResultCodes)
@@ -208,7 +208,7 @@ TEST_P(ProbeBinding, ExceptionsAtTheEntryBecomeResultCodes)
     for (auto [kind, code] :
          {std::pair<int, OSStatus>{1, kAudio_MemFullError}, {2, 42}, {3, -10875}, {4, -5}, {5, -1}})
     {
-        ProbeEffect::config().nThrowInConstructor = kind;
+        ProbeEffect::next().throwInFactory = kind;
         AudioUnit unit = nullptr;
         EXPECT_EQ(TvxAudioComponentInstanceNewWithRoute(probeComponent(), GetParam(), &unit), code);
         EXPECT_EQ(unit, nullptr);
@@ -217,7 +217,7 @@ TEST_P(ProbeBinding, ExceptionsAtTheEntryBecomeResultCodes)
 
 TEST(ProbeBindingEntry, VersionThroughTheComponentEntry)
 {
-    ProbeEffect::config() = ProbeConfig{};
+    ProbeEffect::next() = auprobe::setup();
     TestUnit u(probeComponent(), kTvxRouteEntry);
     ASSERT_EQ(u.status, noErr);
     ComponentParameters p{};

@@ -21,7 +21,7 @@ namespace
 
 TEST_P(ProbeBinding, SidechainBusIsAddedAndNamed)
 {
-    ProbeEffect::config().bSidechain = true;
+    ProbeEffect::next().sidechain = true;
     auto u = open();
     UInt32 count = 0, size = sizeof(count);
     ASSERT_EQ(AudioUnitGetProperty(u->unit, kAudioUnitProperty_ElementCount, kAudioUnitScope_Input,
@@ -39,7 +39,7 @@ TEST_P(ProbeBinding, SidechainBusIsAddedAndNamed)
         CFRelease(name);
     }
 
-    ProbeEffect::config().bSidechain = false;
+    ProbeEffect::next().sidechain = false;
     auto plain = open();
     CFStringRef name = nullptr;
     size = sizeof(name);
@@ -64,8 +64,8 @@ TEST_P(ProbeBinding, SidechainFramesReachThePlugIn)
     for (const Row& r : rows)
     {
         SCOPED_TRACE(testing::Message() << r.channels << (r.wholeBuffers ? " buffers" : " frames"));
-        ProbeEffect::config().bSidechain = true;
-        ProbeEffect::config().bWholeBuffers = r.wholeBuffers;
+        ProbeEffect::next().sidechain = true;
+        ProbeEffect::next().wholeBuffers = r.wholeBuffers;
         auto u = open();
         ASSERT_EQ(u->setFormat(kAudioUnitScope_Input, 1, kRate, r.channels), noErr);
         ASSERT_EQ(u->connectInput(1), noErr);

@@ -32,7 +32,7 @@ class Listeners : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ProbeEffect::config() = ProbeConfig{};
+        ProbeEffect::next() = auprobe::setup();
         unit = std::make_unique<TestUnit>(probeComponent(), kTvxRouteFactory);
         ASSERT_EQ(unit->status, noErr);
         loop = CFRunLoopGetCurrent();

@@ -15,8 +15,8 @@ inline constexpr double kRate = 48000.0;
 class ProbeBinding : public ::testing::TestWithParam<int>
 {
 protected:
-    void SetUp() override { ProbeEffect::config() = ProbeConfig{}; }
-    void TearDown() override { ProbeEffect::config() = ProbeConfig{}; }
+    void SetUp() override { ProbeEffect::next() = auprobe::setup(); }
+    void TearDown() override { ProbeEffect::next() = auprobe::setup(); }
 
     std::unique_ptr<TestUnit> open()
     {

@@ -9,7 +9,7 @@
 
 #include "Tavrix2AUFilter.h"
 #include "au_test_unit.h"
-#include "probe_effect.h"
+#include "au_probe_setup.h"
 
 extern "C" OSStatus Tavrix2AUFilterEntry(ComponentParameters* params, Tavrix2AUFilter* obj);
 extern "C" void* Tavrix2AUFilterFactory(const AudioComponentDescription* inDesc);

@@ -92,15 +92,15 @@ TEST(JoystickSetters, SetAxesAndAnnounceTheMix)
     p.getVectorJSValues(x, y);
     EXPECT_EQ(x, 0.0f);
     EXPECT_EQ(y, 1.0f);
-    ASSERT_EQ(p.m_nJoystickCalls, 2);
-    EXPECT_EQ(p.m_fMix[1], 1.0f); // B at the top
-    EXPECT_EQ(p.m_fMix[5], 1.0f);
+    ASSERT_EQ(p.joystickCalls, 2);
+    EXPECT_EQ(p.joystickMix[1], 1.0f); // B at the top
+    EXPECT_EQ(p.joystickMix[5], 1.0f);
 
     // The mix uses the X axis's diamond flag, whatever Y was given.
     p.setVectorJSYValue(1.0f, false);
     EXPECT_TRUE(p.m_JoystickXCtrl.bVJSDiamondCoords);
     EXPECT_FALSE(p.m_JoystickYCtrl.bVJSDiamondCoords);
-    EXPECT_EQ(p.m_fMix[1], 1.0f);
+    EXPECT_EQ(p.joystickMix[1], 1.0f);
 }
 
 TEST(JoystickSetters, NonFiniteValuesAreIgnored)
@@ -120,7 +120,7 @@ TEST(JoystickSetters, NonFiniteValuesAreIgnored)
     EXPECT_EQ(x, 0.5f);
     EXPECT_EQ(y, 0.0f);
     EXPECT_TRUE(p.m_JoystickXCtrl.bVJSDiamondCoords);
-    EXPECT_EQ(p.m_nJoystickCalls, 0);
+    EXPECT_EQ(p.joystickCalls, 0);
 }
 
 TEST(JoystickSetters, SmoothingXAxisDefersTheMix)
@@ -135,16 +135,16 @@ TEST(JoystickSetters, SmoothingXAxisDefersTheMix)
     EXPECT_EQ(p.m_JoystickYCtrl.fOwnValue, -0.5f);
     EXPECT_EQ(p.m_JoystickXCtrl.fOwnValue, 0.0f);
     EXPECT_EQ(p.m_JoystickXCtrl.fSmoothingTarget, 0.5f);
-    EXPECT_EQ(p.m_nJoystickCalls, 0);
+    EXPECT_EQ(p.joystickCalls, 0);
 
     // Smoothing moves both axes through their smoothers and mixes at every call. The Y smoother
     // was never initialised, so it moves towards Y's target (0) at its zero coefficients.
     p.smoothParameterValues();
     EXPECT_EQ(p.m_JoystickXCtrl.fOwnValue, 0.5f);
     EXPECT_EQ(p.m_JoystickYCtrl.fOwnValue, 0.0f);
-    EXPECT_EQ(p.m_nJoystickCalls, 1);
+    EXPECT_EQ(p.joystickCalls, 1);
     p.smoothParameterValues();
-    EXPECT_EQ(p.m_nJoystickCalls, 2);
+    EXPECT_EQ(p.joystickCalls, 2);
 }
 
 // ---------------------------------------------------------------------------------------------

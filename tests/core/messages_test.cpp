@@ -42,14 +42,14 @@ TEST_F(MessageTest, ApplyIgnoresAWrongRowCount)
         info.uNumParameters = n;
         p.processTavrixMessage(kTvxMsgApplyParameters, info);
     }
-    EXPECT_EQ(p.m_fFloat, 0.0f);
+    EXPECT_EQ(p.floats[RecordingPlugIn::kFloat], 0.0f);
     EXPECT_EQ(p.m_HostInfo.dBPM, 0.0);
-    EXPECT_EQ(p.m_nJoystickCalls, 0);
+    EXPECT_EQ(p.joystickCalls, 0);
 
     info.uNumParameters = kRows;
     info.pHostInfo = nullptr;
     p.processTavrixMessage(kTvxMsgApplyParameters, info);
-    EXPECT_EQ(p.m_fFloat, 0.0f);
+    EXPECT_EQ(p.floats[RecordingPlugIn::kFloat], 0.0f);
 }
 
 TEST_F(MessageTest, ApplyTakesOnlyMarkedRows)
@@ -57,11 +57,11 @@ TEST_F(MessageTest, ApplyTakesOnlyMarkedRows)
     rows[RecordingPlugIn::kFloat] = {1, 11, 0.5f, 0.0f, false, false, 0};
     rows[RecordingPlugIn::kUInt] = {3, 13, 0.6f, 0.0f, true, false, 0};
     p.processTavrixMessage(kTvxMsgApplyParameters, info);
-    EXPECT_EQ(p.m_uUInt, 3u);
-    EXPECT_EQ(p.m_fFloat, 0.0f);
-    EXPECT_EQ(p.m_nChangeCount, 1);
-    EXPECT_EQ(p.m_nChangedIDs[0], 13);
-    EXPECT_EQ(p.m_nJoystickCalls, 0); // neither joystick row marked
+    EXPECT_EQ(p.uints[RecordingPlugIn::kUInt], 3u);
+    EXPECT_EQ(p.floats[RecordingPlugIn::kFloat], 0.0f);
+    EXPECT_EQ(p.changeCount, 1);
+    EXPECT_EQ(p.changedIDs[0], 13);
+    EXPECT_EQ(p.joystickCalls, 0); // neither joystick row marked
     EXPECT_EQ(p.m_HostInfo.dBPM, 128.0);
     EXPECT_EQ(p.m_HostInfo.uSamplePosition, 4096u);
 }
@@ -81,8 +81,8 @@ TEST_F(MessageTest, ApplyPassesApplyDirectForSmoothedRows)
         rows[RecordingPlugIn::kDouble] = {2, 12, 0.75f, 0.0f, true, false, 0};
         info.bApplyDirect = bDirect;
         q.processTavrixMessage(kTvxMsgApplyParameters, info);
-        EXPECT_EQ(q.m_fFloat, bDirect ? 25.0f : 0.0f);
-        EXPECT_EQ(q.m_dDouble, bDirect ? 75.0 : 0.0);
+        EXPECT_EQ(q.floats[RecordingPlugIn::kFloat], bDirect ? 25.0f : 0.0f);
+        EXPECT_EQ(q.doubles[RecordingPlugIn::kDouble], bDirect ? 75.0 : 0.0);
         EXPECT_EQ(q.ctrl(RecordingPlugIn::kFloat).fSmoothingTarget, bDirect ? 0.0f : 25.0f);
         EXPECT_EQ(q.ctrl(RecordingPlugIn::kDouble).fSmoothingTarget, bDirect ? 0.0f : 75.0f);
     }
@@ -99,9 +99,9 @@ TEST_F(MessageTest, ApplyMovesTheJoystick)
     EXPECT_EQ(y, 0.0f);
     EXPECT_TRUE(p.m_JoystickXCtrl.bVJSDiamondCoords);
     EXPECT_TRUE(p.m_JoystickYCtrl.bVJSDiamondCoords); // both take row X's flag
-    ASSERT_EQ(p.m_nJoystickCalls, 1);
-    EXPECT_NEAR(p.m_fMix[0], 0.996f, 1e-3f); // the left corner is source A
-    EXPECT_EQ(p.m_fMix[4], 0.0f);
+    ASSERT_EQ(p.joystickCalls, 1);
+    EXPECT_NEAR(p.joystickMix[0], 0.996f, 1e-3f); // the left corner is source A
+    EXPECT_EQ(p.joystickMix[4], 0.0f);
 }
 
 TEST_F(MessageTest, ApplyWithSmoothingJoystickDefersTheMix)
@@ -114,16 +114,16 @@ TEST_F(MessageTest, ApplyWithSmoothingJoystickDefersTheMix)
     EXPECT_EQ(p.m_JoystickXCtrl.fSmoothingTarget, 0.5f);
     EXPECT_EQ(p.m_JoystickYCtrl.fSmoothingTarget, -0.5f);
     EXPECT_EQ(p.m_JoystickXCtrl.fOwnValue, 0.0f);
-    EXPECT_EQ(p.m_nJoystickCalls, 0);
+    EXPECT_EQ(p.joystickCalls, 0);
 
     p.smoothParameterValues(); // the next smoothing step computes it
-    EXPECT_EQ(p.m_nJoystickCalls, 1);
+    EXPECT_EQ(p.joystickCalls, 1);
 
     info.bApplyDirect = true;
     p.processTavrixMessage(kTvxMsgApplyParameters, info);
     EXPECT_EQ(p.m_JoystickXCtrl.fOwnValue, 0.5f);
     EXPECT_EQ(p.m_JoystickYCtrl.fOwnValue, -0.5f);
-    EXPECT_EQ(p.m_nJoystickCalls, 2);
+    EXPECT_EQ(p.joystickCalls, 2);
 }
 
 TEST_F(MessageTest, ApplySkipsANonFiniteJoystickAxis)
@@ -139,7 +139,7 @@ TEST_F(MessageTest, ApplySkipsANonFiniteJoystickAxis)
 
 TEST_F(MessageTest, PublishMarksMetersOnly)
 {
-    p.m_fMeter = 0.75f;
+    p.meters[RecordingPlugIn::kMeter] = 0.75f;
     for (uint32_t i = 0; i < kRows; ++i)
         p.m_pParameterExchangeTable[i].bChanged = true;
     PROCESS_INFO out{};
@@ -182,7 +182,7 @@ TEST_F(MessageTest, PublishReachesTheLastRowButNotBeyond)
     {
         SCOPED_TRACE(k.listIndex);
         RecordingPlugIn q;
-        q.m_fMeter = 0.5f;
+        q.meters[RecordingPlugIn::kMeter] = 0.5f;
         q.ctrl(RecordingPlugIn::kMeter).nListIndex = k.listIndex;
         PROCESS_INFO out{};
         out.uNumParameters = kRows;
@@ -208,7 +208,7 @@ TEST_F(MessageTest, HostInfoAndOtherCodes)
     hostOnly.pHostInfo = nullptr;
     p.processTavrixMessage(kTvxMsgHostInfo, hostOnly);
     EXPECT_EQ(p.m_HostInfo.dBPM, 128.0);
-    EXPECT_EQ(p.m_nChangeCount, 0);
+    EXPECT_EQ(p.changeCount, 0);
 }
 
 TEST(ShowGUI, BaseAnswersNullToEveryMessage)

@@ -103,16 +103,16 @@ TEST(ParameterValues, IntConversionOnBothPaths)
         SCOPED_TRACE(k.value);
         RecordingPlugIn p;
         p.setParameterValue(RecordingPlugIn::kInt, k.value);
-        EXPECT_EQ(p.m_nInt, k.plain);
-        EXPECT_EQ(p.m_nChangeCount, 1);
-        EXPECT_EQ(p.m_nChangedIDs[0], 10);
+        EXPECT_EQ(p.ints[RecordingPlugIn::kInt], k.plain);
+        EXPECT_EQ(p.changeCount, 1);
+        EXPECT_EQ(p.changedIDs[0], 10);
 
         // Normalized over -10..10 would lose the value; use a control whose range is 0..1.
         CUICtrl& c = p.ctrl(RecordingPlugIn::kInt);
         c.fDisplayMin = 0.0f;
         c.fDisplayMax = 1.0f;
         p.setNormalizedParameter(RecordingPlugIn::kInt, k.value, false);
-        EXPECT_EQ(p.m_nInt, k.normalized);
+        EXPECT_EQ(p.ints[RecordingPlugIn::kInt], k.normalized);
     }
 }
 
@@ -145,7 +145,7 @@ TEST(ParameterValues, UIntConversionAnnouncesOnlyChanges)
         for (bool normalized : {false, true})
         {
             RecordingPlugIn p;
-            p.m_uUInt = k.start;
+            p.uints[RecordingPlugIn::kUInt] = k.start;
             if (normalized)
             {
                 CUICtrl& c = p.ctrl(RecordingPlugIn::kUInt);
@@ -156,8 +156,8 @@ TEST(ParameterValues, UIntConversionAnnouncesOnlyChanges)
             {
                 p.setParameterValue(RecordingPlugIn::kUInt, k.value);
             }
-            EXPECT_EQ(p.m_uUInt, k.expected) << "normalized " << normalized;
-            EXPECT_EQ(p.m_nChangeCount, k.announced ? 1 : 0) << "normalized " << normalized;
+            EXPECT_EQ(p.uints[RecordingPlugIn::kUInt], k.expected) << "normalized " << normalized;
+            EXPECT_EQ(p.changeCount, k.announced ? 1 : 0) << "normalized " << normalized;
         }
     }
 }
@@ -168,10 +168,10 @@ TEST(ParameterValues, NonFiniteValuesAreIgnored)
     {
         SCOPED_TRACE(bad);
         RecordingPlugIn p;
-        p.m_nInt = 4;
-        p.m_fFloat = 5.0f;
-        p.m_dDouble = 6.0;
-        p.m_uUInt = 2;
+        p.ints[RecordingPlugIn::kInt] = 4;
+        p.floats[RecordingPlugIn::kFloat] = 5.0f;
+        p.doubles[RecordingPlugIn::kDouble] = 6.0;
+        p.uints[RecordingPlugIn::kUInt] = 2;
         for (uint32_t i = 0; i < RecordingPlugIn::kCount; ++i)
         {
             p.setParameterValue(i, bad);
@@ -180,11 +180,11 @@ TEST(ParameterValues, NonFiniteValuesAreIgnored)
         // A finite normalized value that maps to a non-finite plain one is refused too.
         p.ctrl(RecordingPlugIn::kFloat).fDisplayMax = FLT_MAX;
         p.setNormalizedParameter(RecordingPlugIn::kFloat, 4.0f, true);
-        EXPECT_EQ(p.m_nInt, 4);
-        EXPECT_EQ(p.m_fFloat, 5.0f);
-        EXPECT_EQ(p.m_dDouble, 6.0);
-        EXPECT_EQ(p.m_uUInt, 2u);
-        EXPECT_EQ(p.m_nChangeCount, 0);
+        EXPECT_EQ(p.ints[RecordingPlugIn::kInt], 4);
+        EXPECT_EQ(p.floats[RecordingPlugIn::kFloat], 5.0f);
+        EXPECT_EQ(p.doubles[RecordingPlugIn::kDouble], 6.0);
+        EXPECT_EQ(p.uints[RecordingPlugIn::kUInt], 2u);
+        EXPECT_EQ(p.changeCount, 0);
     }
 }
 
@@ -192,17 +192,17 @@ TEST(ParameterValues, FiniteValuesAreNotClampedToTheDisplayRange)
 {
     RecordingPlugIn p;
     p.setParameterValue(RecordingPlugIn::kFloat, 1e30f);
-    EXPECT_EQ(p.m_fFloat, 1e30f);
+    EXPECT_EQ(p.floats[RecordingPlugIn::kFloat], 1e30f);
     p.setNormalizedParameter(RecordingPlugIn::kDouble, 2.0f, false);
-    EXPECT_EQ(p.m_dDouble, 200.0);
+    EXPECT_EQ(p.doubles[RecordingPlugIn::kDouble], 200.0);
     p.setParameterValue(RecordingPlugIn::kInt, -50.0f);
-    EXPECT_EQ(p.m_nInt, -50);
+    EXPECT_EQ(p.ints[RecordingPlugIn::kInt], -50);
 }
 
 TEST(ParameterValues, IndicesOutsideTheTableDoNothing)
 {
     RecordingPlugIn p;
-    p.m_fFloat = 3.0f;
+    p.floats[RecordingPlugIn::kFloat] = 3.0f;
     for (uint32_t i : {5u, 6u, 7u, 0xFFFFFFFFu, 0x80000000u})
     {
         SCOPED_TRACE(i);
@@ -211,21 +211,21 @@ TEST(ParameterValues, IndicesOutsideTheTableDoNothing)
         EXPECT_EQ(p.getParameterValue(i), 0.0f);
         EXPECT_EQ(p.getNormalizedParameter(i), 0.0f);
     }
-    EXPECT_EQ(p.m_nChangeCount, 0);
+    EXPECT_EQ(p.changeCount, 0);
     p.setParameterValue(static_cast<CUICtrl*>(nullptr), 1.0f);
     p.setNormalizedParameter(static_cast<CUICtrl*>(nullptr), 1.0f, true);
     p.smoothParameterValue(nullptr);
-    EXPECT_EQ(p.m_nChangeCount, 0);
+    EXPECT_EQ(p.changeCount, 0);
 }
 
 TEST(ParameterValues, GettersReadTheBoundVariables)
 {
     RecordingPlugIn p;
-    p.m_nInt = -5;
-    p.m_fFloat = 25.0f;
-    p.m_dDouble = 75.0;
-    p.m_uUInt = 5;
-    p.m_fMeter = 0.9f;
+    p.ints[RecordingPlugIn::kInt] = -5;
+    p.floats[RecordingPlugIn::kFloat] = 25.0f;
+    p.doubles[RecordingPlugIn::kDouble] = 75.0;
+    p.uints[RecordingPlugIn::kUInt] = 5;
+    p.meters[RecordingPlugIn::kMeter] = 0.9f;
     EXPECT_EQ(p.getParameterValue(RecordingPlugIn::kInt), -5.0f);
     EXPECT_EQ(p.getParameterValue(RecordingPlugIn::kFloat), 25.0f);
     EXPECT_EQ(p.getParameterValue(RecordingPlugIn::kDouble), 75.0f);
@@ -242,7 +242,7 @@ TEST(ParameterValues, MeterChangesAreNeverAnnounced)
     RecordingPlugIn p;
     p.setParameterValue(RecordingPlugIn::kMeter, 0.5f);
     p.setNormalizedParameter(RecordingPlugIn::kMeter, 0.5f, true);
-    EXPECT_EQ(p.m_nChangeCount, 0);
+    EXPECT_EQ(p.changeCount, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -255,38 +255,40 @@ TEST(Smoothing, SmoothedControlsGoToTheirTarget)
     CUICtrl& d = p.ctrl(RecordingPlugIn::kDouble);
     f.bSmoothing = true;
     d.bSmoothing = true;
-    p.m_fFloat = 10.0f;
-    p.m_dDouble = 10.0;
+    p.floats[RecordingPlugIn::kFloat] = 10.0f;
+    p.doubles[RecordingPlugIn::kDouble] = 10.0;
     ASSERT_TRUE(p.prepareForPlay());
 
     p.setParameterValue(RecordingPlugIn::kFloat, 90.0f);
     p.setNormalizedParameter(RecordingPlugIn::kDouble, 0.9f, false);
-    EXPECT_EQ(p.m_fFloat, 10.0f); // unchanged until smoothed
-    EXPECT_EQ(p.m_dDouble, 10.0);
+    EXPECT_EQ(p.floats[RecordingPlugIn::kFloat], 10.0f); // unchanged until smoothed
+    EXPECT_EQ(p.doubles[RecordingPlugIn::kDouble], 10.0);
     EXPECT_EQ(f.fSmoothingTarget, 90.0f);
     EXPECT_EQ(d.fSmoothingTarget, 90.0f);
-    EXPECT_EQ(p.m_nChangeCount, 2);
+    EXPECT_EQ(p.changeCount, 2);
 
     // applyDirect writes at once.
     p.setNormalizedParameter(RecordingPlugIn::kFloat, 0.5f, true);
-    EXPECT_EQ(p.m_fFloat, 50.0f);
+    EXPECT_EQ(p.floats[RecordingPlugIn::kFloat], 50.0f);
     p.setParameterValue(RecordingPlugIn::kFloat, 90.0f);
 
     p.forgetCalls();
     int frames = 0;
-    while ((p.m_fFloat != 90.0f || p.m_dDouble != static_cast<double>(0.9f * 100.0f)) &&
+    while ((p.floats[RecordingPlugIn::kFloat] != 90.0f ||
+            p.doubles[RecordingPlugIn::kDouble] != static_cast<double>(0.9f * 100.0f)) &&
            frames < 2000000)
     {
         p.smoothParameterValues();
         ++frames;
     }
-    EXPECT_EQ(p.m_fFloat, 90.0f);
-    EXPECT_EQ(p.m_dDouble, static_cast<double>(calcDisplayVariable(0.0f, 100.0f, 0.9f)));
+    EXPECT_EQ(p.floats[RecordingPlugIn::kFloat], 90.0f);
+    EXPECT_EQ(p.doubles[RecordingPlugIn::kDouble],
+              static_cast<double>(calcDisplayVariable(0.0f, 100.0f, 0.9f)));
     EXPECT_GT(frames, 1000);
     // Every moving step is announced; the finishing step is not.
-    const int announced = p.m_nChangeCount;
+    const int announced = p.changeCount;
     p.smoothParameterValues();
-    EXPECT_EQ(p.m_nChangeCount, announced);
+    EXPECT_EQ(p.changeCount, announced);
 }
 
 // A double control steps in double: the float steps would round every product and sum to float.
@@ -295,7 +297,7 @@ TEST(Smoothing, DoubleControlStepsInDouble)
     RecordingPlugIn p;
     CUICtrl& d = p.ctrl(RecordingPlugIn::kDouble);
     d.bSmoothing = true;
-    p.m_dDouble = 10.0;
+    p.doubles[RecordingPlugIn::kDouble] = 10.0;
     p.m_nSampleRateHz = 48000;
     ASSERT_TRUE(p.prepareForPlay());
     p.setParameterValue(RecordingPlugIn::kDouble, 90.0f);
@@ -311,7 +313,7 @@ TEST(Smoothing, DoubleControlStepsInDouble)
         dExpected = 90.0 * dB + dExpected * dA;
         fFloatSteps = 90.0f * fB + fFloatSteps * fA;
         p.smoothParameterValues();
-        EXPECT_EQ(p.m_dDouble, dExpected) << "step " << step;
+        EXPECT_EQ(p.doubles[RecordingPlugIn::kDouble], dExpected) << "step " << step;
     }
     EXPECT_NE(dExpected, static_cast<double>(fFloatSteps)); // the case tells the two apart
 }
@@ -321,7 +323,7 @@ TEST(Smoothing, PrepareForPlayStartsAtTheCurrentValue)
     RecordingPlugIn p;
     CUICtrl& f = p.ctrl(RecordingPlugIn::kFloat);
     f.bSmoothing = true;
-    p.m_fFloat = 0.7f;
+    p.floats[RecordingPlugIn::kFloat] = 0.7f;
     p.m_nSampleRateHz = 48000;
     ASSERT_TRUE(p.prepareForPlay());
     EXPECT_EQ(f.fSmoothingTarget, 0.7f);
@@ -332,8 +334,8 @@ TEST(Smoothing, PrepareForPlayStartsAtTheCurrentValue)
     float out = 0.0f;
     EXPECT_FALSE(f.smoother.smoothParameter(f.fSmoothingTarget, out));
     p.smoothParameterValues();
-    EXPECT_EQ(p.m_fFloat, 0.7f);
-    EXPECT_EQ(p.m_nChangeCount, 0);
+    EXPECT_EQ(p.floats[RecordingPlugIn::kFloat], 0.7f);
+    EXPECT_EQ(p.changeCount, 0);
 
     // Joystick axes without smoothing keep their smoothers untouched.
     EXPECT_EQ(p.m_JoystickXCtrl.smoother.fA, 0.0f);
@@ -343,11 +345,11 @@ TEST(Smoothing, PrepareForPlayStartsAtTheCurrentValue)
 TEST(Smoothing, UnsmoothedControlIsLeftAlone)
 {
     RecordingPlugIn p;
-    p.m_fFloat = 3.0f;
+    p.floats[RecordingPlugIn::kFloat] = 3.0f;
     p.ctrl(RecordingPlugIn::kFloat).fSmoothingTarget = 9.0f;
     p.smoothParameterValues();
-    EXPECT_EQ(p.m_fFloat, 3.0f);
-    EXPECT_EQ(p.m_nChangeCount, 0);
+    EXPECT_EQ(p.floats[RecordingPlugIn::kFloat], 3.0f);
+    EXPECT_EQ(p.changeCount, 0);
 }
 
 TEST(Smoothing, SampleAccurateQueueAppliesNormalizedValues)
@@ -368,9 +370,9 @@ TEST(Smoothing, SampleAccurateQueueAppliesNormalizedValues)
     p.ctrl(RecordingPlugIn::kFloat).bSmoothing = true; // applyDirect bypasses smoothing
     p.ctrl(RecordingPlugIn::kFloat).pValueQueue = &queue;
     p.doVSTSampleAccurateParamUpdates();
-    EXPECT_EQ(p.m_fFloat, 25.0f);
+    EXPECT_EQ(p.floats[RecordingPlugIn::kFloat], 25.0f);
     queue.has = false;
     queue.next = 0.5;
     p.doVSTSampleAccurateParamUpdates();
-    EXPECT_EQ(p.m_fFloat, 25.0f);
+    EXPECT_EQ(p.floats[RecordingPlugIn::kFloat], 25.0f);
 }

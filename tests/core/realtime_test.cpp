@@ -78,9 +78,9 @@ TEST(RealTime, PerFramePathsDoNotBlock)
 
     renderFrames(p, FrameInputs{&apply, &publish, &hostOnly, &program}, 4096);
 
-    EXPECT_GT(p.m_nChangeCount, 0);
-    EXPECT_GT(p.m_nJoystickCalls, 0);
-    EXPECT_TRUE(std::isfinite(p.m_fFloat));
+    EXPECT_GT(p.changeCount, 0);
+    EXPECT_GT(p.joystickCalls, 0);
+    EXPECT_TRUE(std::isfinite(p.floats[RecordingPlugIn::kFloat]));
     EXPECT_EQ(p.m_HostInfo.dBPM, 120.0);
     EXPECT_EQ(publish.pOutParameters, p.m_pParameterExchangeTable);
 }
