@@ -92,6 +92,18 @@ constexpr int kTvxMaxEditorSize = 16384;
 // Deepest nesting of view elements that is built; deeper elements are skipped.
 constexpr int kTvxMaxViewNesting = 64;
 
+// Reserved control tags: the assignable buttons, the joystick axes and pads, the tab switches.
+constexpr int32 kFirstAssignableButtonTag = 32768;
+constexpr int32 kLastAssignableButtonTag = 32770;
+constexpr int32 kJoystickXTag = 32773;
+constexpr int32 kJoystickYTag = 32774;
+constexpr int32 kJoystickPadTag = 32775;
+constexpr int32 kTwoControlPadTag = 32776;
+constexpr int32 kFirstTabSwitchTag = 65536;
+constexpr int32 kLastTabSwitchTag = 65567;
+// The assignable buttons reach the plug-in as these control IDs, from this one up.
+constexpr int kFirstAssignableButtonID = 50;
+
 class CTvxVSTEditor : public IControlListener,
                       public IMouseObserver,
                       public VSTGUIEditorInterface,

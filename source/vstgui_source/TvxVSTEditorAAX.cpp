@@ -28,19 +28,6 @@ namespace VSTGUI
 namespace
 {
 
-// Reserved control tags.
-constexpr int32 kFirstAssignableButtonTag = 32768;
-constexpr int32 kLastAssignableButtonTag = 32770;
-constexpr int32 kJoystickXTag = 32773;
-constexpr int32 kJoystickYTag = 32774;
-constexpr int32 kJoystickPadTag = 32775;
-constexpr int32 kTwoControlPadTag = 32776;
-constexpr int32 kFirstTabSwitchTag = 65536;
-constexpr int32 kLastTabSwitchTag = 65567;
-
-// The assignable buttons reach the plug-in as these control IDs.
-constexpr int kFirstAssignableButtonID = 50;
-
 // Longest precision of a number text.
 constexpr int kMaxPrecision = 32;
 

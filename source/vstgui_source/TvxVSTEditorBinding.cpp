@@ -28,11 +28,6 @@ constexpr Float32 AUEVENT_GRANULARITY = 0.05f;
 constexpr Float32 AUEVENT_INTERVAL = 0.05f;
 #endif
 
-// Joystick pad and its axes.
-constexpr int32 kJoystickPadTag = 32775;
-constexpr int32 kJoystickXTag = 32773;
-constexpr int32 kJoystickYTag = 32774;
-
 // The listed views of one kind whose tag is nTag, in list order; null and 0 for none.
 template <class Listed, class Kept>
 void collectByTag(Listed* const* ppList, int32 nCount, int32 nTag, Kept**& ppOut, int32& nOut)

@@ -22,10 +22,6 @@ namespace VSTGUI
 namespace
 {
 
-// The joystick axes' reserved tags, for a pad whose axes name no control tag.
-constexpr int32 kJoystickXTag = 32773;
-constexpr int32 kJoystickYTag = 32774;
-
 void setElementAttribute(CView* pView, pugi::xml_node node)
 {
     static_assert(sizeof(pugi::xml_node) == 8, "the attribute holds one handle");

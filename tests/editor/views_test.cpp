@@ -372,5 +372,32 @@ TEST_F(Views, PictureOfEveryKind)
     EXPECT_EQ(view->pixel(20, 140), 0xFFFF00FFu);  // the plug-in's view
 }
 
+// Texts of a description need not be UTF-8: such a title draws nothing, a font named so draws in
+// the default family, and everything drawn after them in the same update still draws.
+TEST_F(Views, TextsThatAreNotUtf8LeaveTheRestOfTheWindowDrawn)
+{
+    const std::string later = R"(
+      <view class="CViewContainer" origin="100, 100" size="40, 40" background-color="panel"/>
+      <view class="CView" origin="200, 100" size="8, 8" bitmap="red"/>)";
+    const char* const labels[] = {
+        "title=\"A\xff\"",             // not UTF-8
+        "title=\"\xc0\x80\"",          // overlong
+        "title=\"\xed\xa0\x80\"",      // a surrogate
+        "title=\"A\" font=\"broken\"", // a font whose family is not UTF-8
+    };
+    for (const char* label : labels)
+    {
+        SCOPED_TRACE(label);
+        renewEditor();
+        ASSERT_TRUE(openViews(
+            "<view class=\"CTextLabel\" origin=\"10, 10\" size=\"60, 20\" " + std::string(label) +
+                "/>" + later,
+            kTags + "<fonts><font name=\"broken\" font-name=\"\xff\" size=\"11\"/></fonts>"));
+        tick();
+        EXPECT_EQ(view->pixel(120, 120), 0xFF102030u); // container
+        EXPECT_EQ(view->pixel(204, 104), 0xFFFF0000u); // plain view's bitmap
+    }
+}
+
 } // namespace
 } // namespace editor_test

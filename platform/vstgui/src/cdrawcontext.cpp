@@ -3,6 +3,8 @@
 #include "vstgui/lib/cbitmap.h"
 #include "vstgui/lib/cgradient.h"
 
+#include "cairotext.h"
+
 #include <cmath>
 
 namespace VSTGUI
@@ -383,7 +385,7 @@ void CDrawContext::applyFont()
 
 CCoord CDrawContext::getStringWidth(UTF8StringPtr string)
 {
-    if (!string || !*string)
+    if (!string || !*string || !isCairoText(string))
         return 0;
     cairo_save(cr);
     applyFont();
@@ -405,7 +407,7 @@ CCoord CDrawContext::getCapHeight()
 
 void CDrawContext::drawString(UTF8StringPtr string, const CPoint& where, bool antialias)
 {
-    if (!string || !*string || !finite(where))
+    if (!string || !*string || !finite(where) || !isCairoText(string))
         return;
     begin(antialias);
     applyFont();

@@ -1,5 +1,7 @@
 #include "vstgui/lib/cfont.h"
 
+#include "cairotext.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -94,7 +96,7 @@ CCoord CFontDesc::getEffectiveSize() const
 
 const char* CFontDesc::familyFor(const UTF8String& fontName)
 {
-    if (fontName.empty())
+    if (fontName.empty() || !isCairoText(fontName.data()))
         return "DejaVu Sans";
     for (const auto& alias : kAliases)
         if (std::strcmp(alias.name, fontName.data()) == 0)
