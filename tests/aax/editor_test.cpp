@@ -69,9 +69,9 @@ std::string description(const char* views)
 }
 
 // Orvanel's shape with an enumerated control of three items (7) and an int control 0..10 (8).
-ProbeConfig menuShape()
+ProbeSetup menuShape()
 {
-    ProbeConfig config = ProbeConfig::orvanelShape();
+    ProbeSetup config = aaxprobe::orvanelShape();
     ProbeControl mode;
     mode.name = "Mode";
     mode.ctrlType = kCtrlEnumerated;
@@ -132,7 +132,7 @@ protected:
     }
 
     // An instance of the given shape with its GUI object on a container of that type.
-    void openWindow(const char* views, const ProbeConfig& config = ProbeConfig::orvanelShape(),
+    void openWindow(const char* views, const ProbeSetup& config = aaxprobe::orvanelShape(),
                     int32_t containerType = AAX_eViewContainer_Type_NSView)
     {
         ASSERT_NE(nullptr, sBundle->bundle) << "the description bundle could not be registered";
@@ -193,7 +193,7 @@ TEST_F(AaxEditorTest, OnlyACocoaViewContainerOpensTheEditor)
                          AAX_eViewContainer_Type_HWND, AAX_eViewContainer_Type_NSView})
     {
         SCOPED_TRACE(type);
-        openWindow(kWindowViews, ProbeConfig::orvanelShape(), type);
+        openWindow(kWindowViews, aaxprobe::orvanelShape(), type);
         AAX_Point size{-1.0f, -1.0f};
         EXPECT_EQ(AAX_SUCCESS, gui->GetViewSize(&size));
         const bool served = type == AAX_eViewContainer_Type_NSView;
