@@ -26,6 +26,8 @@ namespace
 // List indices of Orvanel's controls.
 constexpr AudioUnitParameterID kWet = 2;
 constexpr AudioUnitParameterID kLastControl = 6;
+constexpr int32_t kMeterL = 5;
+constexpr int32_t kMeterR = 6;
 
 // The effect, counting the display requests it is asked for.
 class CountingNembril : public CNembril
@@ -44,7 +46,9 @@ public:
 // as the Audio Unit binding binds it.
 struct BoundWindow
 {
-    BoundWindow()
+    // With meters, the two meters are fed from their host parameters (list indices 5 and 6,
+    // meter-map slots 0 and 1) as the Audio Unit binding maps them.
+    explicit BoundWindow(bool bWithMeters = false)
     {
         StandIn::setResourceDirectory(TVX_BENCH_IMAGE_DIR);
         effect.initialize();
@@ -56,6 +60,11 @@ struct BoundWindow
         int32_t meterMap[kTvxMeterMapSize];
         for (int32_t& slot : meterMap)
             slot = -1;
+        if (bWithMeters)
+        {
+            meterMap[0] = kMeterL;
+            meterMap[1] = kMeterR;
+        }
         opened = editor.open(view.nativeHandle(), &effect, TVX_BENCH_UIDESC, store->unit());
         if (!opened)
             return;
@@ -140,5 +149,28 @@ void BM_AnnouncedChangeThroughTheRunLoop(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AnnouncedChangeThroughTheRunLoop)->Unit(benchmark::kMicrosecond);
+
+// One tick of Orvanel's open window as the host sees it: the meters read their moving host
+// levels and redraw, the swing steps and redraws, and the host view updates what changed.
+void BM_OrvanelWindowTick(benchmark::State& state)
+{
+    BoundWindow window(true);
+    if (!window.opened)
+    {
+        state.SkipWithError("the editor did not open");
+        return;
+    }
+    window.view.update();
+    float level = 0.0f;
+    for (auto _ : state)
+    {
+        window.store->set(kMeterL, level);
+        window.store->set(kMeterR, 1.0f - level);
+        TvxCFRunLoopAdvance(CFRunLoopGetCurrent(), 50);
+        window.view.update();
+        level = level < 1.0f ? level + 0.07f : 0.0f;
+    }
+}
+BENCHMARK(BM_OrvanelWindowTick)->Unit(benchmark::kMicrosecond);
 
 } // namespace
