@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "au_driver.h"
+#include "bundle_lease.h"
 
 namespace tvxhost
 {
@@ -54,7 +55,7 @@ public:
         AudioComponentInstanceDispose(mUnit);
         TvxAudioComponentUnregister(mComponent);
         if (mOwnsBundle)
-            TvxCFBundleUnregister(mBundle);
+            returnBundle(mBundle);
     }
 
     std::string formatName() const override { return "Audio Unit"; }
@@ -355,23 +356,18 @@ private:
 std::unique_ptr<PluginDriver> openAudioUnitBundle(const std::string& bundlePath,
                                                   AudioUnitRoute route, std::string& error)
 {
-    int status = 0;
-    CFBundleRef bundle = TvxCFBundleRegister(bundlePath.c_str(), &status);
+    CFBundleRef bundle = leaseBundle(bundlePath, error);
     if (!bundle)
-    {
-        error = "cannot open bundle " + bundlePath + ": " + TvxCFBundleStatusText(status);
         return nullptr;
-    }
-    const bool ownsBundle = status == kTvxCFBundleRegistered;
+    const bool ownsBundle = true; // a lease, given back when the driver closes
     auto fail = [&](const std::string& message) -> std::unique_ptr<PluginDriver>
     {
         error = message;
-        if (ownsBundle)
-            TvxCFBundleUnregister(bundle);
+        returnBundle(bundle);
         return nullptr;
     };
-    if (!CFBundleLoadExecutable(bundle))
-        return fail("cannot load the library of " + bundlePath);
+    if (const char* why = TvxCFBundleLoadExecutableOrExplain(bundle))
+        return fail("cannot load the library of " + bundlePath + ": " + why);
     auto factory = reinterpret_cast<AudioComponentFactoryFunction>(
         CFBundleGetFunctionPointerForName(bundle, CFSTR("Tavrix2AUFilterFactory")));
     auto entry = reinterpret_cast<ComponentRoutine>(
