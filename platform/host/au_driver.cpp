@@ -321,7 +321,59 @@ public:
         return result;
     }
 
+    std::shared_ptr<PluginState> saveState(std::string& error) override
+    {
+        CFPropertyListRef plist = nullptr;
+        UInt32 size = sizeof(plist);
+        const OSStatus err = AudioUnitGetProperty(mUnit, kAudioUnitProperty_ClassInfo,
+                                                  kAudioUnitScope_Global, 0, &plist, &size);
+        if (err != noErr || !plist)
+        {
+            error = statusText("saving the state", err);
+            return nullptr;
+        }
+        return std::make_shared<ClassInfo>(plist);
+    }
+
+    bool restoreState(const PluginState& state, std::string& error) override
+    {
+        const auto* info = dynamic_cast<const ClassInfo*>(&state);
+        if (!info)
+        {
+            error = "not an Audio Unit state";
+            return false;
+        }
+        const OSStatus err =
+            AudioUnitSetProperty(mUnit, kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0,
+                                 &info->plist, sizeof(info->plist));
+        if (err != noErr)
+        {
+            error = statusText("restoring the state", err);
+            return false;
+        }
+        return true;
+    }
+
+    bool reset(std::string& error) override
+    {
+        const OSStatus err = AudioUnitReset(mUnit, kAudioUnitScope_Global, 0);
+        if (err != noErr)
+        {
+            error = statusText("resetting", err);
+            return false;
+        }
+        return true;
+    }
+
 private:
+    // The unit's class info property list, owned.
+    struct ClassInfo : PluginState
+    {
+        explicit ClassInfo(CFPropertyListRef p) : plist(p) {}
+        ~ClassInfo() override { CFRelease(plist); }
+        CFPropertyListRef plist;
+    };
+
     static OSStatus provideInput(void* refCon, AudioUnitRenderActionFlags*, const AudioTimeStamp*,
                                  UInt32, UInt32 frames, AudioBufferList* ioData)
     {

@@ -24,6 +24,13 @@ struct PresetInfo
     std::string name;
 };
 
+// A saved plug-in state, restorable into another instance of the same deliverable.
+class PluginState
+{
+public:
+    virtual ~PluginState() = default;
+};
+
 class PluginDriver
 {
 public:
@@ -45,6 +52,25 @@ public:
                         std::string& error) = 0;
     // Final meter readings, by name.
     virtual std::vector<std::pair<std::string, double>> meters() = 0;
+
+    // The state as the format saves it with a session (null with error when it cannot).
+    virtual std::shared_ptr<PluginState> saveState(std::string& error)
+    {
+        error = formatName() + " state is not supported by this driver";
+        return nullptr;
+    }
+    virtual bool restoreState(const PluginState&, std::string& error)
+    {
+        error = formatName() + " state is not supported by this driver";
+        return false;
+    }
+    // Clears what the plug-in carries from one block to the next, keeping its values, as a host
+    // does when playback jumps.
+    virtual bool reset(std::string& error)
+    {
+        error = formatName() + " reset is not supported by this driver";
+        return false;
+    }
 };
 
 std::unique_ptr<PluginDriver> openAudioUnitBundle(const std::string& bundlePath,
