@@ -11,7 +11,8 @@ endfunction()
 
 # tvx_add_test(NAME SOURCES a.cpp ... LIBS lib ... [LABELS realtime ...])
 # One GoogleTest executable registered with CTest. Tests labelled "realtime" are the ones the
-# real-time sanitizer build runs.
+# real-time sanitizer build runs, those labelled "threads" (two threads or more) the
+# ThreadSanitizer build.
 function(tvx_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -49,9 +50,9 @@ function(tvx_add_bundle)
     PREFIX "" SUFFIX ".so" OUTPUT_NAME ${B_EXECUTABLE}
     LIBRARY_OUTPUT_DIRECTORY ${contents}/MacOS
     CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  # clang's real-time sanitizer runtime lives in the executable, so a module built with it
-  # leaves the runtime's symbols to the loader.
-  if(NOT TVX_REALTIME)
+  # The real-time and the thread sanitizer runtimes live in the executable, so a module built
+  # with either leaves the runtime's symbols to the loader.
+  if(NOT TVX_REALTIME AND NOT TVX_TSAN)
     target_link_options(${B_TARGET} PRIVATE -Wl,--no-undefined)
   endif()
   configure_file(${CMAKE_SOURCE_DIR}/cmake/Info.plist.in ${contents}/Info.plist @ONLY)

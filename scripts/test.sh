@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: a plain build, an AddressSanitizer/UndefinedBehaviorSanitizer
-# build, and a real-time sanitizer build (clang) that runs the tests labelled "realtime".
+# build, a ThreadSanitizer build that runs the tests labelled "threads", and a real-time sanitizer
+# build (clang) that runs the tests labelled "realtime". Each stage prints its time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +17,11 @@ configure_and_build() {
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
 }
+stage_start=$SECONDS
+stage_time() {
+  echo "== $1 took $((SECONDS - stage_start)) s"
+  stage_start=$SECONDS
+}
 
 echo "== formatting"
 git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run -Werror
@@ -23,22 +29,33 @@ git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run -Werror
 echo "== plain build"
 configure_and_build build/plain -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir build/plain --output-on-failure -j "$jobs"
+stage_time "plain build"
 
+# Under the sanitizers the conformance suite's heavy cases run shorter (TVX_CONFORMANCE_LIGHT).
 echo "== address and undefined-behaviour sanitizers"
 configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DTVX_SANITIZE=ON
 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build/asan --output-on-failure -j "$jobs" -LE bench
+  TVX_CONFORMANCE_LIGHT=1 ctest --test-dir build/asan --output-on-failure -j "$jobs" -LE bench
+stage_time "address and undefined-behaviour sanitizer build"
+
+echo "== thread sanitizer"
+configure_and_build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTVX_TSAN=ON
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 TVX_CONFORMANCE_LIGHT=1 \
+  ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L threads
+stage_time "thread sanitizer build"
 
 echo "== real-time sanitizer"
 configure_and_build build/rtsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-22 -DCMAKE_CXX_COMPILER=clang++-22 -DTVX_REALTIME=ON
 RTSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/rtsan --output-on-failure -j "$jobs" -L realtime --no-tests=ignore
+stage_time "real-time sanitizer build"
 
 if [ -f fuzz/CMakeLists.txt ]; then
   echo "== fuzz targets (short run)"
   configure_and_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang-22 -DCMAKE_CXX_COMPILER=clang++-22 -DTVX_FUZZ=ON
   ctest --test-dir build/fuzz --output-on-failure -L fuzz --no-tests=ignore
+  stage_time "fuzz build"
 fi
 
 echo "== all builds passed"

@@ -171,10 +171,18 @@ public:
         }
         for (size_t tap = 0; tap < mTaps.size(); ++tap)
             mTaps[tap] = mInstance->meterTap(tap);
-        // The host's main-thread duties between blocks.
+        // The host's main-thread duties between blocks, unless the main thread has them.
+        if (!mRenderThread)
+            mainThreadIdle();
+        return true;
+    }
+
+    void useRenderThread(bool on) override { mRenderThread = on; }
+
+    void mainThreadIdle() override
+    {
         mInstance->applyPendingRequests();
         mInstance->dataModel()->TimerWakeup();
-        return true;
     }
 
     std::vector<std::pair<std::string, double>> meters() override
@@ -312,6 +320,7 @@ private:
     double mSampleRate = 0;
     int mMaxFrames = 0;
     int mChannels = 0;
+    bool mRenderThread = false;
 };
 
 } // namespace

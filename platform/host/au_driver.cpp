@@ -369,7 +369,10 @@ private:
     // The unit's class info property list, owned.
     struct ClassInfo : PluginState
     {
-        explicit ClassInfo(CFPropertyListRef p) : plist(p) {}
+        explicit ClassInfo(CFPropertyListRef p)
+            : plist(p)
+        {
+        }
         ~ClassInfo() override { CFRelease(plist); }
         CFPropertyListRef plist;
     };

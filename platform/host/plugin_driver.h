@@ -64,6 +64,11 @@ public:
         error = formatName() + " state is not supported by this driver";
         return false;
     }
+    // For a host that renders on a thread of its own: render() then renders only, and the host's
+    // main-thread work between blocks (the plug-in's pending requests, its timer) is left to
+    // mainThreadIdle(), called on the main thread.
+    virtual void useRenderThread(bool) {}
+    virtual void mainThreadIdle() {}
     // Clears what the plug-in carries from one block to the next, keeping its values, as a host
     // does when playback jumps.
     virtual bool reset(std::string& error)

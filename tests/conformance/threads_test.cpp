@@ -29,6 +29,7 @@ TEST_P(Threads, MainThreadChangesWhileAudioRenders)
     const auto state = driver->saveState(error);
     ASSERT_NE(state, nullptr) << error;
     ASSERT_TRUE(driver->prepare(48000, 256, 2, 2, error)) << error;
+    driver->useRenderThread(true);
 
     const Channels in = testSignal(2, 256);
     const int blocks = scaled(4000, 400);
@@ -64,6 +65,7 @@ TEST_P(Threads, MainThreadChangesWhileAudioRenders)
                 std::uniform_real_distribution<double>(p.minValue, p.maxValue)(random);
             EXPECT_TRUE(driver->setParameter(p.id, value, error)) << error;
         }
+        driver->mainThreadIdle();
         std::this_thread::yield();
     }
     audio.join();
