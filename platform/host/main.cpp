@@ -31,7 +31,8 @@ const char* kUsage =
     "        maximum, default, value strings) and the factory presets.\n"
     "render  renders IN.wav (or a two-second test signal) through the plug-in in blocks of N\n"
     "        frames (default 512) and writes OUT.wav as 32-bit float with the input's length,\n"
-    "        then prints the meters. --set takes a parameter's id or name and a plain value;\n"
+    "        then prints the meters. --set takes a parameter's id or name and a plain value\n"
+    "        within its range;\n"
     "        --bypass turns the plug-in's bypass on;\n"
     "        --rate sets the test signal's rate (default 48000; with --in it must match the\n"
     "        file); --channels sets the output channel count (default: the input's).\n";
