@@ -11,7 +11,9 @@
 #define TVX_ASAN 1
 #endif
 #ifdef TVX_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's allocator counts live bytes itself (its header is not shipped with every
+// compiler).
+extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 #endif
 
 #include "conformance.h"
