@@ -2,7 +2,6 @@
 //   tvx-host info BUNDLE
 //   tvx-host render BUNDLE [--preset N] [--set ID=VALUE]... [--rate HZ] [--block N]
 //                          [--channels 1|2] [--in IN.wav] OUT.wav
-#include <sndfile.h>
 #include <unistd.h>
 
 #include <cerrno>

@@ -75,7 +75,9 @@ inline bool renderAll(tvxhost::PluginDriver& driver, const Channels& in, int out
                       Channels& out, std::string& error)
 {
     const size_t frames = in[0].size();
-    out.assign(static_cast<size_t>(outChannels), std::vector<float>(frames, 7.0f));
+    out.resize(static_cast<size_t>(outChannels));
+    for (std::vector<float>& channel : out)
+        channel.assign(frames, 7.0f); // a mark that shows what was not written
     for (size_t done = 0; done < frames;)
     {
         const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(block), frames - done));
