@@ -38,8 +38,10 @@ LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp ASAN_OPTIONS=detect_leaks=1:abo
   TVX_CONFORMANCE_LIGHT=1 ctest --test-dir build/asan --output-on-failure -j "$jobs" -LE bench
 stage_time "address and undefined-behaviour sanitizer build"
 
+# clang, whose runtime lives in the executable: the stricter link for the loadable bundles.
 echo "== thread sanitizer"
-configure_and_build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTVX_TSAN=ON
+configure_and_build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang-22 -DCMAKE_CXX_COMPILER=clang++-22 -DTVX_TSAN=ON
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 TVX_CONFORMANCE_LIGHT=1 \
   ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L threads
 stage_time "thread sanitizer build"
