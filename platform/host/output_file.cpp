@@ -95,9 +95,17 @@ std::string OutputFile::failure(int code) const
 bool OutputFile::open(const std::string& path, int channels, int sampleRate, int64_t frames,
                       std::string& error)
 {
-    mPath = path;
+    if (!open(path, error))
+        return false;
     mChannels = channels;
     mFrames = frames;
+    const std::vector<unsigned char> header = wavHeader(channels, sampleRate, frames);
+    return writeBytes(header.data(), header.size(), error);
+}
+
+bool OutputFile::open(const std::string& path, std::string& error)
+{
+    mPath = path;
     // A link is followed to what it names; a dangling one is written through (creating it).
     std::string target = path;
     struct stat st;
@@ -151,8 +159,7 @@ bool OutputFile::open(const std::string& path, int channels, int sampleRate, int
         if (exists)
             fchmod(mFd, st.st_mode & 07777);
     }
-    const std::vector<unsigned char> header = wavHeader(channels, sampleRate, frames);
-    return writeBytes(header.data(), header.size(), error);
+    return true;
 }
 
 bool OutputFile::writeBytes(const void* data, size_t size, std::string& error)

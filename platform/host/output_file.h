@@ -1,5 +1,6 @@
 #pragma once
-// The render command's output: 32-bit float WAV (RF64 past 4 GB) written block by block.
+// The host's output files: 32-bit float WAV (RF64 past 4 GB) written block by block, or any
+// other bytes (the editor's pictures), all by the same rules:
 //  - a new or regular file is written beside its target and moved over it only when complete,
 //    so a failure leaves the old file as it was and nothing partial behind;
 //  - a symbolic link is followed: its target is written, the link stays;
@@ -20,15 +21,18 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile(); // an unfinished regular file is discarded
 
-    // frames: the whole length, known before the first block (it goes into the header).
+    // A WAV file; frames: the whole length, known before the first block (it goes into the
+    // header).
     bool open(const std::string& path, int channels, int sampleRate, int64_t frames,
               std::string& error);
     bool write(const float* const* channels, int frames, std::string& error);
+    // A file of any other content, written with writeBytes.
+    bool open(const std::string& path, std::string& error);
+    bool writeBytes(const void* data, size_t size, std::string& error);
     // Checks the length, closes and (for a regular file) moves the file into place.
     bool finish(std::string& error);
 
 private:
-    bool writeBytes(const void* data, size_t size, std::string& error);
     std::string failure(int code) const;
 
     std::string mPath;      // as given, for messages

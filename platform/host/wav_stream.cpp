@@ -58,10 +58,10 @@ bool FileSource::read(float* const* out, int frames, std::string& error)
     return true;
 }
 
-TestSignalSource::TestSignalSource(double rate, int channels)
+TestSignalSource::TestSignalSource(double rate, int channels, int64_t frames)
     : mRate(rate),
       mChannels(channels),
-      mFrames(static_cast<int64_t>(2.0 * rate))
+      mFrames(frames > 0 ? frames : static_cast<int64_t>(2.0 * rate))
 {
 }
 

@@ -42,11 +42,11 @@ private:
     float mBuffer[2 * 1024];
 };
 
-// Two seconds of two sines per channel under a slow swell; deterministic.
+// Two sines per channel under a slow swell; deterministic. Two seconds unless frames is given.
 class TestSignalSource : public AudioSource
 {
 public:
-    TestSignalSource(double rate, int channels);
+    TestSignalSource(double rate, int channels, int64_t frames = 0);
     int channels() const override { return mChannels; }
     double rate() const override { return mRate; }
     int64_t frames() const override { return mFrames; }

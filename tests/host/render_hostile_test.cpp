@@ -1,6 +1,7 @@
 // tvx-host render as a hostile but realistic user drives it: output paths that are links,
 // FIFOs, devices or read-only files; inputs long enough that loading them whole would show in
-// memory; values, rates and bundles the host must refuse in one accurate line.
+// memory; values, rates and bundles the host must refuse in one accurate line. The editor
+// command's set and its picture and audio outputs keep the same rules.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -249,6 +250,88 @@ TEST_F(RenderHostile, RatesAndLoaderFailuresGiveOneAccurateLine)
     std::ofstream(junk / "MacOS" / "Junk.so") << std::string(4096, 'j');
     EXPECT_NE(run({"info", path("Junk.component")}), 0);
     expectOneLine("invalid ELF header");
+}
+
+// The editor's set refuses what render --set refuses, with the same line after the script's
+// line number; the range's ends are taken.
+TEST_F(RenderHostile, EditorSetRefusesValuesOutsideTheRangeAsRenderDoes)
+{
+    for (const std::string& bundle : {kAu, kAax})
+    {
+        SCOPED_TRACE(bundle);
+        for (const char* set : {"Wet=2.5", "wet=-0.001", "Length=1e40"})
+        {
+            SCOPED_TRACE(set);
+            EXPECT_NE(render(bundle, path("never.wav"), {"--set", set}), 0);
+            const std::string renderLine = stderrText.substr(std::string("tvx-host: ").size());
+            EXPECT_NE(run({"editor", bundle, "--do", std::string("set ") + set}), 0);
+            EXPECT_EQ(stderrText, "tvx-host: line 1: " + renderLine);
+        }
+        ASSERT_EQ(run({"editor", bundle, "--do", "set Wet=2; get Wet; set Dry=0; get Dry"}), 0)
+            << stderrText;
+        EXPECT_NE(stdoutText.find("value Wet 2\n"), std::string::npos) << stdoutText;
+        EXPECT_NE(stdoutText.find("value Dry 0\n"), std::string::npos) << stdoutText;
+    }
+}
+
+// png PATH, --png PATH and render OUT.wav in an editor script write through links, stream into
+// a FIFO and refuse read-only files, as render does.
+TEST_F(RenderHostile, EditorOutputsFollowTheOutputRules)
+{
+    struct Output
+    {
+        const char* name;
+        std::vector<std::string> args; // PATH stands for the output
+        const char* magic;
+    };
+    const std::vector<Output> outputs = {
+        {"png", {"--do", "open; png PATH"}, "\x89PNG"},
+        {"--png", {"--png", "PATH"}, "\x89PNG"},
+        {"render", {"--do", "render PATH 100"}, "RIFF"},
+    };
+    auto editor = [&](const Output& o, const std::string& out)
+    {
+        std::vector<std::string> args{"editor", kAax};
+        for (const std::string& a : o.args)
+        {
+            const size_t at = a.find("PATH");
+            args.push_back(at == std::string::npos ? a : a.substr(0, at) + out + a.substr(at + 4));
+        }
+        return run(args);
+    };
+    for (const Output& o : outputs)
+    {
+        SCOPED_TRACE(o.name);
+        fs::remove_all(path("target"));
+        fs::remove_all(path("link"));
+        std::ofstream(path("target")) << "old";
+        fs::create_symlink("target", path("link"));
+        ASSERT_EQ(editor(o, path("link")), 0) << stderrText;
+        EXPECT_TRUE(fs::is_symlink(path("link")));
+        EXPECT_EQ(slurp(path("target")).rfind(o.magic, 0), 0u);
+
+        fs::remove_all(path("locked"));
+        std::ofstream(path("locked")) << "keep";
+        fs::permissions(path("locked"), fs::perms::owner_read | fs::perms::group_read);
+        EXPECT_NE(editor(o, path("locked")), 0);
+        expectOneLine("read-only");
+        EXPECT_EQ(slurp(path("locked")), "keep");
+    }
+    EXPECT_EQ(std::system(("ls '" + dir + "' | grep -q partial").c_str()) == 0, false);
+
+    // 100 frames fit the pipe's buffer: the reader opened beforehand takes them afterwards.
+    ASSERT_EQ(mkfifo(path("fifo.wav").c_str(), 0644), 0);
+    const int reader = open(path("fifo.wav").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(editor(outputs[2], path("fifo.wav")), 0) << stderrText;
+    std::string streamed;
+    char chunk[4096];
+    for (ssize_t n; (n = read(reader, chunk, sizeof(chunk))) > 0;)
+        streamed.append(chunk, static_cast<size_t>(n));
+    close(reader);
+    EXPECT_TRUE(fs::is_fifo(path("fifo.wav")));
+    EXPECT_EQ(streamed.rfind("RIFF", 0), 0u);
+    EXPECT_EQ(streamed.size(), 56u + 100 * 2 * 4);
 }
 
 } // namespace
