@@ -314,7 +314,11 @@ TEST_F(RenderHostile, EditorOutputsFollowTheOutputRules)
         std::ofstream(path("locked")) << "keep";
         fs::permissions(path("locked"), fs::perms::owner_read | fs::perms::group_read);
         EXPECT_NE(editor(o, path("locked")), 0);
-        expectOneLine("read-only");
+        // Only the first line: with the editor open, the leak checker's suppression summary
+        // may follow in a sanitizer build.
+        const std::string first = stderrText.substr(0, stderrText.find('\n'));
+        EXPECT_EQ(first.rfind("tvx-host: ", 0), 0u) << stderrText;
+        EXPECT_NE(first.find("the file is read-only"), std::string::npos) << stderrText;
         EXPECT_EQ(slurp(path("locked")), "keep");
     }
     EXPECT_EQ(std::system(("ls '" + dir + "' | grep -q partial").c_str()) == 0, false);
