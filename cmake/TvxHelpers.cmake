@@ -11,8 +11,9 @@ endfunction()
 
 # tvx_add_test(NAME SOURCES a.cpp ... LIBS lib ... [LABELS realtime ...])
 # One GoogleTest executable registered with CTest. Tests labelled "realtime" are the ones the
-# real-time sanitizer build runs; tests labelled "exact" compare results to the last bit and run
-# again in a build with fused multiply-add.
+# real-time sanitizer build runs; tests labelled "threads" (two threads or more) and "race" the
+# ThreadSanitizer build; tests labelled "exact" compare results to the last bit and run again in a
+# build with fused multiply-add.
 function(tvx_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -50,9 +51,9 @@ function(tvx_add_bundle)
     PREFIX "" SUFFIX ".so" OUTPUT_NAME ${B_EXECUTABLE}
     LIBRARY_OUTPUT_DIRECTORY ${contents}/MacOS
     CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  # clang's real-time sanitizer runtime lives in the executable, so a module built with it
-  # leaves the runtime's symbols to the loader.
-  if(NOT TVX_REALTIME)
+  # The real-time and the thread sanitizer runtimes live in the executable, so a module built
+  # with either leaves the runtime's symbols to the loader.
+  if(NOT TVX_REALTIME AND NOT TVX_TSAN)
     target_link_options(${B_TARGET} PRIVATE -Wl,--no-undefined)
   endif()
   configure_file(${CMAKE_SOURCE_DIR}/cmake/Info.plist.in ${contents}/Info.plist @ONLY)

@@ -154,7 +154,16 @@ BENCHMARK(BM_AudioUnitStereo)->Arg(32)->Arg(128)->Arg(512);
 } // namespace
 
 // Counts allocations, so a render that allocates shows up in the report. The pair is malloc and
-// free on purpose.
+// free on purpose. ThreadSanitizer brings its own operator new, so there the count stays 0.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TVX_BENCH_TSAN 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define TVX_BENCH_TSAN 1
+#endif
+#ifndef TVX_BENCH_TSAN
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
@@ -173,3 +182,4 @@ void operator delete(void* p, std::size_t) noexcept
 {
     std::free(p);
 }
+#endif

@@ -152,14 +152,11 @@ public:
             return false;
         }
         // A new instance at the session's rate, with the values set so far.
-        if (!makeInstance(component, sampleRate, error))
+        if (!makeInstance(component, sampleRate, error) || !applySets(error))
             return false;
-        for (const auto& set : mSets)
-            if (mInstance->setNormalized(set.first, set.second) != AAX_SUCCESS)
-            {
-                error = "setting '" + set.first + "' failed";
-                return false;
-            }
+        mComponent = component;
+        mSampleRate = sampleRate;
+        mMaxFrames = maxFrames;
         mChannels = inChannels;
         return true;
     }
@@ -171,6 +168,12 @@ public:
             error = "render before prepare";
             return false;
         }
+        if (frames < 0 || frames > mMaxFrames)
+        {
+            error = "rendering " + std::to_string(frames) + " frames, more than the " +
+                    std::to_string(mMaxFrames) + " prepared for";
+            return false;
+        }
         mInstance->setAudio(in, out, frames);
         aaxhost::Instance* list[] = {mInstance.get()};
         if (!aaxhost::renderInstances(list, 1))
@@ -180,10 +183,18 @@ public:
         }
         for (size_t tap = 0; tap < mTaps.size(); ++tap)
             mTaps[tap] = mInstance->meterTap(tap);
-        // The host's main-thread duties between blocks.
+        // The host's main-thread duties between blocks, unless the main thread has them.
+        if (!mRenderThread)
+            mainThreadIdle();
+        return true;
+    }
+
+    void useRenderThread(bool on) override { mRenderThread = on; }
+
+    void mainThreadIdle() override
+    {
         applyRequests();
         mInstance->dataModel()->TimerWakeup();
-        return true;
     }
 
     std::vector<std::pair<std::string, double>> meters() override
@@ -315,6 +326,38 @@ public:
     void setMouseHandoffAnswer(int answer) override { mContainer.mouseAnswer = answer; }
     void setContainerModifiers(unsigned modifiers) override { mContainer.modifiers = modifiers; }
 
+    // The normalized value of every parameter, as a session keeps them.
+    std::shared_ptr<PluginState> saveState(std::string&) override
+    {
+        auto state = std::make_shared<Values>();
+        for (const std::string& id : mInstance->parameterIDs())
+            if (AAX_IParameter* parameter = find(id))
+                state->values.emplace_back(id, parameter->GetNormalizedValue());
+        return state;
+    }
+
+    bool restoreState(const PluginState& state, std::string& error) override
+    {
+        const auto* values = dynamic_cast<const Values*>(&state);
+        if (!values)
+        {
+            error = "not an AAX state";
+            return false;
+        }
+        for (const auto& [id, normalized] : values->values)
+            if (!apply(id, normalized, error))
+                return false;
+        return true;
+    }
+
+    // A fresh render context at the same settings, with the values set so far.
+    bool reset(std::string& error) override
+    {
+        if (mChannels == 0)
+            return true;
+        return makeInstance(mComponent, mSampleRate, error) && applySets(error);
+    }
+
 private:
     static constexpr size_t kNone = ~size_t(0);
 
@@ -367,6 +410,22 @@ private:
                 gui->ParameterUpdated(request.first.c_str());
         }
         mInstance->applyPendingRequests();
+    }
+
+    struct Values : PluginState
+    {
+        std::vector<std::pair<std::string, double>> values;
+    };
+
+    bool applySets(std::string& error)
+    {
+        for (const auto& set : mSets)
+            if (mInstance->setNormalized(set.first, set.second) != AAX_SUCCESS)
+            {
+                error = "setting '" + set.first + "' failed";
+                return false;
+            }
+        return true;
     }
 
     size_t componentFor(int inChannels, int outChannels) const
@@ -437,12 +496,16 @@ private:
     std::unique_ptr<aaxhost::Instance> mInstance;
     std::vector<std::pair<std::string, double>> mSets; // normalized values, in the order first set
     std::vector<float> mTaps;
+    size_t mComponent = kNone;
+    double mSampleRate = 0;
+    int mMaxFrames = 0;
     int mChannels = 0;
     // The editor's view container; it outlives every instance's GUI object.
     aaxhost::ViewContainer mContainer;
     bool mEditorOpen = false;
     std::vector<std::pair<std::string, double>> mQueuedRequests;
     size_t mOffersSeen = 0, mTouchesSeen = 0, mReleasesSeen = 0;
+    bool mRenderThread = false;
 };
 
 } // namespace

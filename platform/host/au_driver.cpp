@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "au_driver.h"
+#include "bundle_lease.h"
 
 namespace tvxhost
 {
@@ -92,7 +93,7 @@ public:
         AudioComponentInstanceDispose(mUnit);
         TvxAudioComponentUnregister(mComponent);
         if (mOwnsBundle)
-            TvxCFBundleUnregister(mBundle);
+            returnBundle(mBundle);
     }
 
     std::string formatName() const override { return "Audio Unit"; }
@@ -465,6 +466,50 @@ public:
         return events;
     }
 
+    std::shared_ptr<PluginState> saveState(std::string& error) override
+    {
+        CFPropertyListRef plist = nullptr;
+        UInt32 size = sizeof(plist);
+        const OSStatus err = AudioUnitGetProperty(mUnit, kAudioUnitProperty_ClassInfo,
+                                                  kAudioUnitScope_Global, 0, &plist, &size);
+        if (err != noErr || !plist)
+        {
+            error = statusText("saving the state", err);
+            return nullptr;
+        }
+        return std::make_shared<ClassInfo>(plist);
+    }
+
+    bool restoreState(const PluginState& state, std::string& error) override
+    {
+        const auto* info = dynamic_cast<const ClassInfo*>(&state);
+        if (!info)
+        {
+            error = "not an Audio Unit state";
+            return false;
+        }
+        const OSStatus err =
+            AudioUnitSetProperty(mUnit, kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0,
+                                 &info->plist, sizeof(info->plist));
+        if (err != noErr)
+        {
+            error = statusText("restoring the state", err);
+            return false;
+        }
+        return true;
+    }
+
+    bool reset(std::string& error) override
+    {
+        const OSStatus err = AudioUnitReset(mUnit, kAudioUnitScope_Global, 0);
+        if (err != noErr)
+        {
+            error = statusText("resetting", err);
+            return false;
+        }
+        return true;
+    }
+
 private:
     const ParameterInfo* findParameter(const std::string& idOrName, std::string& error)
     {
@@ -556,6 +601,16 @@ private:
             break;
         }
     }
+    // The unit's class info property list, owned.
+    struct ClassInfo : PluginState
+    {
+        explicit ClassInfo(CFPropertyListRef p)
+            : plist(p)
+        {
+        }
+        ~ClassInfo() override { CFRelease(plist); }
+        CFPropertyListRef plist;
+    };
 
     static OSStatus provideInput(void* refCon, AudioUnitRenderActionFlags*, const AudioTimeStamp*,
                                  UInt32, UInt32 frames, AudioBufferList* ioData)
@@ -595,23 +650,18 @@ private:
 std::unique_ptr<PluginDriver> openAudioUnitBundle(const std::string& bundlePath,
                                                   AudioUnitRoute route, std::string& error)
 {
-    int status = 0;
-    CFBundleRef bundle = TvxCFBundleRegister(bundlePath.c_str(), &status);
+    CFBundleRef bundle = leaseBundle(bundlePath, error);
     if (!bundle)
-    {
-        error = "cannot open bundle " + bundlePath + ": " + TvxCFBundleStatusText(status);
         return nullptr;
-    }
-    const bool ownsBundle = status == kTvxCFBundleRegistered;
+    const bool ownsBundle = true; // a lease, given back when the driver closes
     auto fail = [&](const std::string& message) -> std::unique_ptr<PluginDriver>
     {
         error = message;
-        if (ownsBundle)
-            TvxCFBundleUnregister(bundle);
+        returnBundle(bundle);
         return nullptr;
     };
-    if (!CFBundleLoadExecutable(bundle))
-        return fail("cannot load the library of " + bundlePath);
+    if (const char* why = TvxCFBundleLoadExecutableOrExplain(bundle))
+        return fail("cannot load the library of " + bundlePath + ": " + why);
     auto factory = reinterpret_cast<AudioComponentFactoryFunction>(
         CFBundleGetFunctionPointerForName(bundle, CFSTR("Tavrix2AUFilterFactory")));
     auto entry = reinterpret_cast<ComponentRoutine>(

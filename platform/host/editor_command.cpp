@@ -14,8 +14,10 @@
 #include <memory>
 #include <sstream>
 
-#include "host_audio.h"
+#include "output_file.h"
+#include "parameter_range.h"
 #include "plugin_driver.h"
+#include "wav_stream.h"
 
 namespace tvxhost
 {
@@ -382,7 +384,10 @@ private:
             error = "'set' needs ID=VALUE with a finite number, not '" + assignment + "'";
             return false;
         }
-        return mDriver->hostSetParameter(assignment.substr(0, eq), value, error);
+        const std::string id = assignment.substr(0, eq);
+        // The same range check as render --set, for every format.
+        return checkParameterRange(*mDriver, id, value, error) &&
+               mDriver->hostSetParameter(id, value, error);
     }
 
     bool get(const std::string& id, std::string& error)
@@ -404,19 +409,23 @@ private:
             error = "bad frame count '" + c.words[2] + "'";
             return false;
         }
-        const auto input = testSignal(kSampleRate, kChannels, static_cast<size_t>(frames));
-        std::vector<std::vector<float>> output(kChannels,
-                                               std::vector<float>(static_cast<size_t>(frames)));
+        // Streamed block by block into the output, as the render command does.
+        TestSignalSource source(kSampleRate, kChannels, frames);
+        OutputFile output;
+        if (!output.open(c.words[1], kChannels, static_cast<int>(kSampleRate), frames, error))
+            return false;
+        std::vector<float> inBlock(kChannels * kBlockFrames), outBlock(kChannels * kBlockFrames);
+        float* in[kChannels] = {inBlock.data(), inBlock.data() + kBlockFrames};
+        float* out[kChannels] = {outBlock.data(), outBlock.data() + kBlockFrames};
         for (long done = 0; done < frames;)
         {
-            const long count = std::min<long>(kBlockFrames, frames - done);
-            const float* in[kChannels] = {input[0].data() + done, input[1].data() + done};
-            float* out[kChannels] = {output[0].data() + done, output[1].data() + done};
-            if (!mDriver->render(in, out, static_cast<int>(count), error))
+            const int count = static_cast<int>(std::min<long>(kBlockFrames, frames - done));
+            if (!source.read(in, count, error) || !mDriver->render(in, out, count, error) ||
+                !output.write(out, count, error))
                 return false;
             done += count;
         }
-        return writeOutput(c.words[1], output, kSampleRate, error);
+        return output.finish(error);
     }
 
     bool pixel(const Command& c, std::string& error)
@@ -441,14 +450,19 @@ private:
         return true;
     }
 
+    // Through the host's output rules: links followed, devices and FIFOs written in place,
+    // read-only files refused, nothing partial left behind.
     bool png(const std::string& path, std::string& error)
     {
-        if (!mView.writePng(path.c_str()))
+        std::vector<unsigned char> picture;
+        if (!mView.encodePng(picture))
         {
-            error = "cannot write " + path;
+            error = "cannot write " + path + ": the picture cannot be encoded";
             return false;
         }
-        return true;
+        OutputFile output;
+        return output.open(path, error) &&
+               output.writeBytes(picture.data(), picture.size(), error) && output.finish(error);
     }
 
     bool menu(const std::string& index, std::string& error)

@@ -2,7 +2,6 @@
 //   tvx-host info BUNDLE
 //   tvx-host render BUNDLE [--preset N] [--set ID=VALUE]... [--rate HZ] [--block N]
 //                          [--channels 1|2] [--in IN.wav] OUT.wav
-#include <sndfile.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,8 +13,10 @@
 #include <vector>
 
 #include "editor_command.h"
-#include "host_audio.h"
+#include "output_file.h"
+#include "parameter_range.h"
 #include "plugin_driver.h"
+#include "wav_stream.h"
 
 namespace
 {
@@ -31,7 +32,8 @@ const char* kUsage =
     "        maximum, default, value strings) and the factory presets.\n"
     "render  renders IN.wav (or a two-second test signal) through the plug-in in blocks of N\n"
     "        frames (default 512) and writes OUT.wav as 32-bit float with the input's length,\n"
-    "        then prints the meters. --set takes a parameter's id or name and a plain value;\n"
+    "        then prints the meters. --set takes a parameter's id or name and a plain value\n"
+    "        within its range;\n"
     "        --bypass turns the plug-in's bypass on;\n"
     "        --rate sets the test signal's rate (default 48000; with --in it must match the\n"
     "        file); --channels sets the output channel count (default: the input's).\n"
@@ -135,38 +137,6 @@ int runInfo(const std::string& bundlePath)
     return 0;
 }
 
-bool readInput(const std::string& path, std::vector<std::vector<float>>& signal, double& rate,
-               std::string& error)
-{
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file)
-    {
-        error = "cannot read " + path + ": " + sf_strerror(nullptr);
-        return false;
-    }
-    if (info.channels < 1 || info.channels > 2 || info.frames < 0 || info.samplerate <= 0)
-    {
-        sf_close(file);
-        error = path + ": only mono and stereo files can be rendered";
-        return false;
-    }
-    std::vector<float> interleaved(static_cast<size_t>(info.frames) * info.channels);
-    const sf_count_t got = sf_readf_float(file, interleaved.data(), info.frames);
-    sf_close(file);
-    if (got != info.frames)
-    {
-        error = "cannot read " + path + ": the file ends early";
-        return false;
-    }
-    signal.assign(info.channels, std::vector<float>(static_cast<size_t>(info.frames)));
-    for (sf_count_t i = 0; i < info.frames; ++i)
-        for (int c = 0; c < info.channels; ++c)
-            signal[c][i] = interleaved[static_cast<size_t>(i) * info.channels + c];
-    rate = info.samplerate;
-    return true;
-}
-
 int runRender(const std::vector<std::string>& args)
 {
     std::string bundlePath, inPath, outPath;
@@ -204,8 +174,9 @@ int runRender(const std::vector<std::string>& args)
         }
         else if (a == "--rate")
         {
-            if (!value(v) || !parseNumber(v, rate) || rate < 1000 || rate > 768000)
-                return fail("--rate needs a sample rate between 1000 and 768000", 2);
+            if (!value(v) || !parseNumber(v, rate) || rate < tvxhost::kMinSampleRate ||
+                rate > tvxhost::kMaxSampleRate || rate != std::floor(rate))
+                return fail("--rate needs a whole sample rate between 1000 and 768000", 2);
         }
         else if (a == "--block")
         {
@@ -243,26 +214,28 @@ int runRender(const std::vector<std::string>& args)
         return fail("render needs a bundle and an output file (see --help)", 2);
 
     std::string error;
-    std::vector<std::vector<float>> input;
-    double signalRate = rate > 0 ? rate : 48000.0;
+    // Read, rendered and written block by block: memory stays the same for any length.
+    std::unique_ptr<tvxhost::AudioSource> source;
     if (!inPath.empty())
     {
-        double fileRate = 0;
-        if (!readInput(inPath, input, fileRate, error))
+        auto file = std::make_unique<tvxhost::FileSource>();
+        if (!file->open(inPath, error))
             return fail(error);
-        if (rate > 0 && rate != fileRate)
+        if (rate > 0 && rate != file->rate())
             return fail("--rate " + formatValue(rate) + " differs from the input's rate " +
-                            formatValue(fileRate),
+                            formatValue(file->rate()),
                         2);
-        signalRate = fileRate;
+        source = std::move(file);
     }
     else
     {
-        input = tvxhost::testSignal(signalRate, channels ? static_cast<int>(channels) : 2);
+        source = std::make_unique<tvxhost::TestSignalSource>(
+            rate > 0 ? rate : 48000.0, channels ? static_cast<int>(channels) : 2);
     }
-    const int inChannels = static_cast<int>(input.size());
+    const double signalRate = source->rate();
+    const int inChannels = source->channels();
     const int outChannels = channels ? static_cast<int>(channels) : inChannels;
-    const size_t frames = input[0].size();
+    const size_t frames = static_cast<size_t>(source->frames());
 
     auto driver = tvxhost::openBundle(bundlePath, error);
     if (!driver)
@@ -270,24 +243,30 @@ int runRender(const std::vector<std::string>& args)
     if (preset >= 0 && !driver->selectPreset(static_cast<int>(preset), error))
         return fail(error);
     for (const auto& [name, x] : sets)
-        if (!driver->setParameter(name, x, error))
+        if (!tvxhost::checkParameterRange(*driver, name, x, error) ||
+            !driver->setParameter(name, x, error))
             return fail(error);
     if (bypass && !driver->setBypass(true, error))
         return fail(error);
     if (!driver->prepare(signalRate, static_cast<int>(block), inChannels, outChannels, error))
         return fail(error);
 
-    std::vector<std::vector<float>> output(outChannels, std::vector<float>(frames));
+    tvxhost::OutputFile output;
+    if (!output.open(outPath, outChannels, static_cast<int>(signalRate),
+                     static_cast<int64_t>(frames), error))
+        return fail(error);
+    std::vector<std::vector<float>> inBlock(2, std::vector<float>(static_cast<size_t>(block))),
+        outBlock(2, std::vector<float>(static_cast<size_t>(block)));
     const bool progress = isatty(STDERR_FILENO) && frames > static_cast<size_t>(5 * signalRate);
     int shown = -1;
     for (size_t done = 0; done < frames;)
     {
         const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(block), frames - done));
-        const float* in[2] = {input[0].data() + done,
-                              inChannels > 1 ? input[1].data() + done : nullptr};
-        float* out[2] = {output[0].data() + done,
-                         outChannels > 1 ? output[1].data() + done : nullptr};
-        if (!driver->render(in, out, n, error))
+        float* inWrite[2] = {inBlock[0].data(), inBlock[1].data()};
+        const float* in[2] = {inBlock[0].data(), inChannels > 1 ? inBlock[1].data() : nullptr};
+        float* out[2] = {outBlock[0].data(), outChannels > 1 ? outBlock[1].data() : nullptr};
+        if (!source->read(inWrite, n, error) || !driver->render(in, out, n, error) ||
+            !output.write(out, n, error))
         {
             if (shown >= 0)
                 std::fputc('\n', stderr);
@@ -304,7 +283,7 @@ int runRender(const std::vector<std::string>& args)
     }
     if (shown >= 0)
         std::fputc('\n', stderr);
-    if (!tvxhost::writeOutput(outPath, output, signalRate, error))
+    if (!output.finish(error))
         return fail(error);
     std::printf("wrote %s: %zu frames, %d channel%s, %s Hz\n", outPath.c_str(), frames, outChannels,
                 outChannels == 1 ? "" : "s", formatValue(signalRate).c_str());

@@ -30,6 +30,13 @@ struct PresetInfo
     std::string name;
 };
 
+// A saved plug-in state, restorable into another instance of the same deliverable.
+class PluginState
+{
+public:
+    virtual ~PluginState() = default;
+};
+
 class PluginDriver
 {
 public:
@@ -79,6 +86,29 @@ public:
     // Formats that offer the host nothing ignore both.
     virtual void setMouseHandoffAnswer(int answer) { (void)answer; }
     virtual void setContainerModifiers(unsigned modifiers) { (void)modifiers; }
+    // The state as the format saves it with a session (null with error when it cannot).
+    virtual std::shared_ptr<PluginState> saveState(std::string& error)
+    {
+        error = formatName() + " state is not supported by this driver";
+        return nullptr;
+    }
+    virtual bool restoreState(const PluginState&, std::string& error)
+    {
+        error = formatName() + " state is not supported by this driver";
+        return false;
+    }
+    // For a host that renders on a thread of its own: render() then renders only, and the host's
+    // main-thread work between blocks (the plug-in's pending requests, its timer) is left to
+    // mainThreadIdle(), called on the main thread.
+    virtual void useRenderThread(bool) {}
+    virtual void mainThreadIdle() {}
+    // Clears what the plug-in carries from one block to the next, keeping its values, as a host
+    // does when playback jumps.
+    virtual bool reset(std::string& error)
+    {
+        error = formatName() + " reset is not supported by this driver";
+        return false;
+    }
 };
 
 std::unique_ptr<PluginDriver> openAudioUnitBundle(const std::string& bundlePath,

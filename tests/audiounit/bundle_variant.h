@@ -1,7 +1,8 @@
 #pragma once
 
 // A copy of the built Audio Unit bundle in a temporary folder, for tests that need its
-// resources changed: the library is linked, not copied (the loader sees the same object), the
+// resources changed: the library is hard-linked, not copied (the loader sees the same object, and
+// the bundle loader takes no executable that a symbolic link places outside the bundle), the
 // Info.plist and Resources are copied and can then be edited. Removed with the object.
 
 #include <cstdlib>
@@ -26,8 +27,13 @@ public:
         fs::create_directories(contents / "MacOS");
         fs::copy_file(from / "Contents" / "Info.plist", contents / "Info.plist");
         for (const auto& entry : fs::directory_iterator(from / "Contents" / "MacOS"))
-            fs::create_symlink(fs::absolute(entry.path()),
-                               contents / "MacOS" / entry.path().filename());
+        {
+            const fs::path to = contents / "MacOS" / entry.path().filename();
+            std::error_code linked;
+            fs::create_hard_link(entry.path(), to, linked);
+            if (linked) // another file system
+                fs::copy_file(entry.path(), to);
+        }
         fs::copy(from / "Contents" / "Resources", contents / "Resources",
                  fs::copy_options::recursive);
     }

@@ -1,10 +1,11 @@
 // Bundles: folders registered by the host, found by the identifier in their Info.plist.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <utility>
@@ -127,6 +128,39 @@ std::string realPath(const std::string& path)
     return realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
 }
 
+// Bundle metadata is small: a FIFO, a device or a huge file is not an Info.plist.
+constexpr off_t kMaxInfoSize = 1 << 20;
+
+bool readInfoFile(const std::string& path, std::string& text)
+{
+    // Non-blocking, so that opening a FIFO returns at once; fstat then refuses it.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxInfoSize;
+    text.clear();
+    char chunk[4096];
+    while (ok)
+    {
+        const ssize_t n = read(fd, chunk, sizeof(chunk));
+        if (n == 0)
+            break;
+        ok = n > 0 && text.size() + static_cast<size_t>(n) <= static_cast<size_t>(kMaxInfoSize);
+        if (ok)
+            text.append(chunk, static_cast<size_t>(n));
+    }
+    close(fd);
+    return ok;
+}
+
+// True when the path lies inside the folder (both real paths).
+bool isInside(const std::string& realFile, const std::string& realFolder)
+{
+    return !realFile.empty() && !realFolder.empty() &&
+           realFile.compare(0, realFolder.size() + 1, realFolder + "/") == 0;
+}
+
 } // namespace
 
 struct __CFBundle : tvxcf::CFObject
@@ -162,6 +196,7 @@ struct __CFBundle : tvxcf::CFObject
     CFStringRef identifier = nullptr;
     std::mutex libraryMutex;
     void* library = nullptr;
+    std::string loadError; // why the last load failed
 };
 
 namespace
@@ -180,9 +215,21 @@ Registry& registry()
     return *r;
 }
 
+// A "." or ".." path component (a name such as "a..b.png" is fine).
 bool holdsDots(const std::string& s)
 {
-    return s.find("..") != std::string::npos;
+    size_t start = 0;
+    while (start <= s.size())
+    {
+        size_t end = s.find('/', start);
+        if (end == std::string::npos)
+            end = s.size();
+        const std::string part = s.substr(start, end - start);
+        if (part == "." || part == "..")
+            return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 } // namespace
@@ -209,7 +256,8 @@ extern "C"
         case kTvxCFBundleNoFolder:
             return "the bundle path is not a folder";
         case kTvxCFBundleNoInfoPlist:
-            return "the bundle has no readable Contents/Info.plist";
+            return "the bundle has no readable Contents/Info.plist (a regular file of at most 1 "
+                   "MB)";
         case kTvxCFBundleNoIdentifier:
             return "the bundle's Info.plist has no CFBundleIdentifier";
         case kTvxCFBundleDuplicateIdentifier:
@@ -234,14 +282,13 @@ extern "C"
             result = kTvxCFBundleNoFolder;
             return nullptr;
         }
-        std::ifstream file(root + "/Contents/Info.plist", std::ios::binary);
-        std::stringstream content;
-        if (!file || !(content << file.rdbuf()))
+        std::string content;
+        if (!readInfoFile(root + "/Contents/Info.plist", content))
         {
             result = kTvxCFBundleNoInfoPlist;
             return nullptr;
         }
-        InfoEntries entries = parseInfo(content.str());
+        InfoEntries entries = parseInfo(content);
         const std::string* id = nullptr;
         for (auto& e : entries)
             if (e.first == "CFBundleIdentifier")
@@ -374,8 +421,7 @@ extern "C"
         // A link inside Resources may still point outside it.
         std::string real = realPath(path);
         std::string realResources = realPath(resources);
-        if (real.empty() || realResources.empty() ||
-            real.compare(0, realResources.size() + 1, realResources + "/") != 0)
+        if (!isInside(real, realResources))
         {
             tvxcf::report(fn, "the resource lies outside the bundle's Resources folder");
             return nullptr;
@@ -383,31 +429,55 @@ extern "C"
         return tvxcf::makeURL(path, S_ISDIR(st.st_mode));
     }
 
-    Boolean CFBundleLoadExecutable(CFBundleRef bundle)
+    const char* TvxCFBundleLoadExecutableOrExplain(CFBundleRef bundle)
     {
         __CFBundle* b = as<__CFBundle>(bundle, "CFBundleLoadExecutable");
         if (!b)
-            return false;
+            return "not a bundle";
         std::lock_guard<std::mutex> lock(b->libraryMutex);
         if (b->library)
-            return true;
+            return nullptr;
         const std::string* exe = b->value("CFBundleExecutable");
         if (!exe || exe->empty() || exe->find('/') != std::string::npos || holdsDots(*exe))
         {
-            tvxcf::report("CFBundleLoadExecutable",
-                          "Info.plist names no usable CFBundleExecutable");
-            return false;
+            b->loadError = "Info.plist names no usable CFBundleExecutable";
+            return b->loadError.c_str();
         }
-        std::string base = b->root + "/Contents/MacOS/" + *exe;
-        b->library = dlopen((base + ".so").c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!b->library)
-            b->library = dlopen(base.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // <name>.so, else <name> as written; the error is the one of the file that exists.
+        const std::string macOS = b->root + "/Contents/MacOS";
+        std::string path = macOS + "/" + *exe + ".so";
+        struct stat st;
+        if (stat(path.c_str(), &st) != 0)
+            path = macOS + "/" + *exe;
+        if (stat(path.c_str(), &st) != 0)
+        {
+            b->loadError = "the executable " + *exe + " is missing from Contents/MacOS";
+            return b->loadError.c_str();
+        }
+        // A link inside the bundle may still point outside it.
+        if (!isInside(realPath(path), realPath(macOS)))
+        {
+            b->loadError = "the executable " + *exe + " lies outside the bundle";
+            return b->loadError.c_str();
+        }
+        // Never unloaded: instances of a bundle registered again (or twice) keep their code,
+        // and the libraries it pulls in are set up once per process.
+        b->library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         if (!b->library)
         {
             const char* why = dlerror();
-            tvxcf::report("CFBundleLoadExecutable", why ? why : "cannot load the executable");
+            b->loadError = why ? why : "cannot load " + path;
+            return b->loadError.c_str();
         }
-        return b->library != nullptr;
+        return nullptr;
+    }
+
+    Boolean CFBundleLoadExecutable(CFBundleRef bundle)
+    {
+        const char* why = TvxCFBundleLoadExecutableOrExplain(bundle);
+        if (why)
+            tvxcf::report("CFBundleLoadExecutable", why);
+        return why == nullptr;
     }
 
     Boolean CFBundleIsExecutableLoaded(CFBundleRef bundle)

@@ -199,6 +199,19 @@ bool HostView::writePng(const char* path)
     return cairo_surface_write_to_png(impl_->surface, path) == CAIRO_STATUS_SUCCESS;
 }
 
+bool HostView::encodePng(std::vector<unsigned char>& png)
+{
+    update();
+    png.clear();
+    auto append = [](void* closure, const unsigned char* data, unsigned int length)
+    {
+        auto* out = static_cast<std::vector<unsigned char>*>(closure);
+        out->insert(out->end(), data, data + length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    return cairo_surface_write_to_png_stream(impl_->surface, append, &png) == CAIRO_STATUS_SUCCESS;
+}
+
 uint32_t HostView::pixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= impl_->width || y >= impl_->height)

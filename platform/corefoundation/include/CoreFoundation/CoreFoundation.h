@@ -281,12 +281,12 @@ extern "C"
     // String values of Info.plist (not retained), or null.
     CF_EXPORT CFTypeRef CFBundleGetValueForInfoDictionaryKey(CFBundleRef bundle, CFStringRef key);
     // <root>/Contents/Resources[/subDirName]/<name>[.<type>] when that file or folder exists;
-    // type is given without the dot. Null when absent, and for names or types holding "/" or
-    // "..", or a sub-folder that would leave the Resources folder.
+    // type is given without the dot. Null when absent, for names or types holding "/" or a ".."
+    // component, and for a sub-folder or link that would leave the Resources folder.
     CF_EXPORT CFURLRef CFBundleCopyResourceURL(CFBundleRef bundle, CFStringRef resourceName,
                                                CFStringRef resourceType, CFStringRef subDirName);
-    // dlopen of Contents/MacOS/<CFBundleExecutable>.so; the library stays loaded until the bundle
-    // object goes away.
+    // dlopen of Contents/MacOS/<CFBundleExecutable>.so (or the name as written); the real file
+    // must lie in Contents/MacOS. Once loaded, the library stays for the process's lifetime.
     CF_EXPORT Boolean CFBundleLoadExecutable(CFBundleRef bundle);
     CF_EXPORT Boolean CFBundleIsExecutableLoaded(CFBundleRef bundle);
     CF_EXPORT void* CFBundleGetFunctionPointerForName(CFBundleRef bundle, CFStringRef functionName);
@@ -298,7 +298,7 @@ extern "C"
         kTvxCFBundleAlreadyRegistered = 1, /* same folder again: the existing bundle is returned */
         kTvxCFBundleBadArgument = -1,      /* null or empty path */
         kTvxCFBundleNoFolder = -2,         /* the path is not a folder */
-        kTvxCFBundleNoInfoPlist = -3,      /* Contents/Info.plist missing or unreadable */
+        kTvxCFBundleNoInfoPlist = -3,      /* Contents/Info.plist missing, unusable or over 1 MB */
         kTvxCFBundleNoIdentifier = -4,     /* Info.plist without CFBundleIdentifier */
         kTvxCFBundleDuplicateIdentifier = -5 /* another folder is registered with that identifier */
     };
@@ -310,6 +310,9 @@ extern "C"
     CF_EXPORT Boolean TvxCFBundleUnregister(CFBundleRef bundle);
     // Human-readable text of a registration status.
     CF_EXPORT const char* TvxCFBundleStatusText(int status);
+    // Host side: CFBundleLoadExecutable without the report: null when loaded, else why not (held
+    // by the bundle until its next load attempt).
+    CF_EXPORT const char* TvxCFBundleLoadExecutableOrExplain(CFBundleRef bundle);
 
     /* ---- run loop ------------------------------------------------------------------------ */
     // One run loop per thread, created on first use and released when the thread ends. Every run

@@ -11,6 +11,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <vector>
 
 #if defined(__GNUC__)
 #define HOSTVIEW_API __attribute__((visibility("default")))
@@ -117,6 +118,8 @@ public:
 
     // Updates first, then writes the canvas. False when the file cannot be written.
     bool writePng(const char* path);
+    // Updates first, then encodes the canvas as PNG into png. False when it cannot be encoded.
+    bool encodePng(std::vector<unsigned char>& png);
     // Pixel as 0xAARRGGBB (premultiplied, as stored); 0 outside the view. Does not update.
     uint32_t pixel(int x, int y) const;
 

@@ -1,0 +1,341 @@
+// tvx-host render as a hostile but realistic user drives it: output paths that are links,
+// FIFOs, devices or read-only files; inputs long enough that loading them whole would show in
+// memory; values, rates and bundles the host must refuse in one accurate line. The editor
+// command's set and its picture and audio outputs keep the same rules.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+const std::string kAu = TVX_AU_BUNDLE, kAax = TVX_AAX_BUNDLE;
+
+class RenderHostile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/tvx-host-hostile-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        writeWav(path("in.wav"), 1, 1000, 48000);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string path(const std::string& name) const { return dir + "/" + name; }
+
+    // Runs tvx-host with the arguments; keeps stdout, stderr and the peak memory in KiB.
+    int run(const std::vector<std::string>& args)
+    {
+        const pid_t pid = fork();
+        if (pid == 0)
+        {
+            const int out = open(path("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = open(path("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, 1);
+            dup2(err, 2);
+            std::vector<char*> argv{const_cast<char*>(TVX_HOST_EXE)};
+            for (const std::string& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(TVX_HOST_EXE, argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        struct rusage usage
+        {
+        };
+        wait4(pid, &status, 0, &usage);
+        peakKiB = usage.ru_maxrss;
+        stdoutText = slurp(path("stdout"));
+        stderrText = slurp(path("stderr"));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    int render(const std::string& bundle, const std::string& out,
+               std::vector<std::string> extra = {})
+    {
+        std::vector<std::string> args{"render", bundle, "--in", path("in.wav")};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.push_back(out);
+        return run(args);
+    }
+    static std::string slurp(const std::string& file)
+    {
+        std::ifstream f(file, std::ios::binary);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+    // One line on stderr holding the text.
+    void expectOneLine(const std::string& text) const
+    {
+        EXPECT_EQ(std::count(stderrText.begin(), stderrText.end(), '\n'), 1) << stderrText;
+        EXPECT_EQ(stderrText.rfind("tvx-host: ", 0), 0u) << stderrText;
+        EXPECT_NE(stderrText.find(text), std::string::npos) << stderrText;
+    }
+    static void writeWav(const std::string& file, int channels, sf_count_t frames, int rate)
+    {
+        SF_INFO info{};
+        info.samplerate = rate;
+        info.channels = channels;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE* f = sf_open(file.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+        std::vector<float> block(4096 * static_cast<size_t>(channels));
+        for (sf_count_t done = 0; done < frames;)
+        {
+            const sf_count_t n = std::min<sf_count_t>(4096, frames - done);
+            for (sf_count_t i = 0; i < n * channels; ++i)
+                block[static_cast<size_t>(i)] =
+                    static_cast<float>(0.5 * std::sin(0.01 * static_cast<double>(done + i)));
+            sf_writef_float(f, block.data(), n);
+            done += n;
+        }
+        sf_close(f);
+    }
+    static sf_count_t framesOf(const std::string& file)
+    {
+        SF_INFO info{};
+        SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info);
+        if (!f)
+            return -1;
+        sf_close(f);
+        return info.frames;
+    }
+
+    std::string dir, stdoutText, stderrText;
+    long peakKiB = 0;
+};
+
+// A link is written through, a FIFO is streamed into; neither is replaced by a regular file.
+TEST_F(RenderHostile, LinksAndFifosAreWrittenNotReplaced)
+{
+    ASSERT_EQ(render(kAu, path("plain.wav")), 0) << stderrText;
+    const std::string expected = slurp(path("plain.wav"));
+    ASSERT_EQ(framesOf(path("plain.wav")), 1000);
+
+    std::ofstream(path("target.wav")) << "old";
+    fs::create_symlink("target.wav", path("link.wav"));
+    fs::create_symlink("absent.wav", path("dangling.wav"));
+    for (const char* link : {"link.wav", "dangling.wav"})
+    {
+        SCOPED_TRACE(link);
+        ASSERT_EQ(render(kAu, path(link)), 0) << stderrText;
+        EXPECT_TRUE(fs::is_symlink(path(link)));
+        EXPECT_EQ(slurp(path(link)), expected);
+    }
+    EXPECT_EQ(slurp(path("target.wav")), expected);
+    EXPECT_EQ(slurp(path("absent.wav")), expected);
+
+    // The output (4 KB) fits the pipe's buffer: the reader opened beforehand takes it afterwards.
+    ASSERT_EQ(mkfifo(path("fifo.wav").c_str(), 0644), 0);
+    const int reader = open(path("fifo.wav").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(render(kAu, path("fifo.wav")), 0) << stderrText;
+    std::string streamed;
+    char chunk[4096];
+    for (ssize_t n; (n = read(reader, chunk, sizeof(chunk))) > 0;)
+        streamed.append(chunk, static_cast<size_t>(n));
+    close(reader);
+    EXPECT_TRUE(fs::is_fifo(path("fifo.wav")));
+    EXPECT_EQ(streamed, expected);
+}
+
+// A device node is written straight into (so its failures show, a full device included) and a
+// read-only file is refused; both stay as they were. Replacing a file keeps its permissions.
+TEST_F(RenderHostile, DevicesAndReadOnlyFilesAreNeverReplaced)
+{
+    std::ofstream(path("locked.wav")) << "keep";
+    fs::permissions(path("locked.wav"), fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_NE(render(kAu, path("locked.wav")), 0);
+    expectOneLine("read-only");
+    EXPECT_EQ(slurp(path("locked.wav")), "keep");
+
+    std::ofstream(path("shared.wav")) << "old";
+    fs::permissions(path("shared.wav"), fs::perms::owner_read | fs::perms::owner_write |
+                                            fs::perms::group_read | fs::perms::group_write);
+    ASSERT_EQ(render(kAu, path("shared.wav")), 0) << stderrText;
+    EXPECT_EQ(framesOf(path("shared.wav")), 1000);
+    EXPECT_EQ(fs::status(path("shared.wav")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::group_write);
+
+    // Copies of the null and the full device, so that a host that replaced them harms nothing.
+    if (mknod(path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
+        mknod(path("full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        GTEST_SKIP() << "device nodes need root";
+    EXPECT_EQ(render(kAu, path("null")), 0) << stderrText;
+    EXPECT_TRUE(fs::is_character_file(path("null")));
+    EXPECT_NE(render(kAax, path("full")), 0);
+    expectOneLine("No space left on device");
+    EXPECT_TRUE(fs::is_character_file(path("full")));
+    EXPECT_EQ(std::system(("ls '" + dir + "' | grep -q partial").c_str()) == 0, false);
+}
+
+// Read, rendered and written block by block: an input sixty times longer needs no more memory,
+// and the output keeps the input's length.
+TEST_F(RenderHostile, LongInputsStreamInBoundedMemory)
+{
+    writeWav(path("short.wav"), 2, 48000, 48000);
+    writeWav(path("long.wav"), 2, 60 * 48000, 48000);
+    ASSERT_EQ(run({"render", kAu, "--in", path("short.wav"), path("short-out.wav")}), 0)
+        << stderrText;
+    const long shortPeak = peakKiB;
+    ASSERT_EQ(run({"render", kAu, "--in", path("long.wav"), path("long-out.wav")}), 0)
+        << stderrText;
+    // Whole-file rendering would hold four copies of 46 MB of samples.
+    EXPECT_LT(peakKiB - shortPeak, 8 * 1024) << shortPeak << " KiB, then " << peakKiB << " KiB";
+    EXPECT_EQ(framesOf(path("long-out.wav")), 60 * 48000);
+}
+
+// The same refusal, naming the range, whatever the format; the range's own ends are taken.
+TEST_F(RenderHostile, ValuesOutsideTheRangeAreRefusedForBothFormats)
+{
+    for (const std::string& bundle : {kAu, kAax})
+    {
+        SCOPED_TRACE(bundle);
+        for (const char* set : {"Wet=1e38", "Wet=1e40", "Wet=-0.001", "wet=2.001"})
+        {
+            SCOPED_TRACE(set);
+            EXPECT_NE(render(bundle, path("never.wav"), {"--set", set}), 0);
+            expectOneLine("outside its range 0 to 2");
+            EXPECT_FALSE(fs::exists(path("never.wav")));
+        }
+        EXPECT_NE(render(bundle, path("never.wav"), {"--set", "Length=150.5"}), 0);
+        expectOneLine("0 to 150");
+        EXPECT_NE(render(bundle, path("never.wav"), {"--set", "Vector JS X=-1.01"}), 0);
+        expectOneLine("-1 to 1");
+        EXPECT_EQ(render(bundle, path("ends.wav"),
+                         {"--set", "Wet=2", "--set", "Dry=0", "--set", "Length=0", "--set",
+                          "Vector JS X=-1", "--set", "Distance=600"}),
+                  0)
+            << stderrText;
+    }
+}
+
+TEST_F(RenderHostile, RatesAndLoaderFailuresGiveOneAccurateLine)
+{
+    EXPECT_NE(run({"render", kAu, "--rate", "44100.5", path("never.wav")}), 0);
+    expectOneLine("whole sample rate");
+    for (int rate : {1, 999, 768001})
+    {
+        writeWav(path("odd.wav"), 1, 100, rate);
+        EXPECT_NE(run({"render", kAu, "--in", path("odd.wav"), path("never.wav")}), 0);
+        expectOneLine("sample rate " + std::to_string(rate) + " Hz is outside");
+    }
+    EXPECT_FALSE(fs::exists(path("never.wav")));
+
+    // A bundle whose executable is no library: the loader's own reason, once.
+    const fs::path junk = fs::path(dir) / "Junk.component" / "Contents";
+    fs::create_directories(junk / "MacOS");
+    std::ofstream(junk / "Info.plist")
+        << "<plist><dict><key>CFBundleIdentifier</key><string>test.junk</string>"
+           "<key>CFBundleExecutable</key><string>Junk</string></dict></plist>";
+    std::ofstream(junk / "MacOS" / "Junk.so") << std::string(4096, 'j');
+    EXPECT_NE(run({"info", path("Junk.component")}), 0);
+    expectOneLine("invalid ELF header");
+}
+
+// The editor's set refuses what render --set refuses, with the same line after the script's
+// line number; the range's ends are taken.
+TEST_F(RenderHostile, EditorSetRefusesValuesOutsideTheRangeAsRenderDoes)
+{
+    for (const std::string& bundle : {kAu, kAax})
+    {
+        SCOPED_TRACE(bundle);
+        for (const char* set : {"Wet=2.5", "wet=-0.001", "Length=1e40"})
+        {
+            SCOPED_TRACE(set);
+            EXPECT_NE(render(bundle, path("never.wav"), {"--set", set}), 0);
+            const std::string renderLine = stderrText.substr(std::string("tvx-host: ").size());
+            EXPECT_NE(run({"editor", bundle, "--do", std::string("set ") + set}), 0);
+            EXPECT_EQ(stderrText, "tvx-host: line 1: " + renderLine);
+        }
+        ASSERT_EQ(run({"editor", bundle, "--do", "set Wet=2; get Wet; set Dry=0; get Dry"}), 0)
+            << stderrText;
+        EXPECT_NE(stdoutText.find("value Wet 2\n"), std::string::npos) << stdoutText;
+        EXPECT_NE(stdoutText.find("value Dry 0\n"), std::string::npos) << stdoutText;
+    }
+}
+
+// png PATH, --png PATH and render OUT.wav in an editor script write through links, stream into
+// a FIFO and refuse read-only files, as render does.
+TEST_F(RenderHostile, EditorOutputsFollowTheOutputRules)
+{
+    struct Output
+    {
+        const char* name;
+        std::vector<std::string> args; // PATH stands for the output
+        const char* magic;
+    };
+    const std::vector<Output> outputs = {
+        {"png", {"--do", "open; png PATH"}, "\x89PNG"},
+        {"--png", {"--png", "PATH"}, "\x89PNG"},
+        {"render", {"--do", "render PATH 100"}, "RIFF"},
+    };
+    auto editor = [&](const Output& o, const std::string& out)
+    {
+        std::vector<std::string> args{"editor", kAax};
+        for (const std::string& a : o.args)
+        {
+            const size_t at = a.find("PATH");
+            args.push_back(at == std::string::npos ? a : a.substr(0, at) + out + a.substr(at + 4));
+        }
+        return run(args);
+    };
+    for (const Output& o : outputs)
+    {
+        SCOPED_TRACE(o.name);
+        fs::remove_all(path("target"));
+        fs::remove_all(path("link"));
+        std::ofstream(path("target")) << "old";
+        fs::create_symlink("target", path("link"));
+        ASSERT_EQ(editor(o, path("link")), 0) << stderrText;
+        EXPECT_TRUE(fs::is_symlink(path("link")));
+        EXPECT_EQ(slurp(path("target")).rfind(o.magic, 0), 0u);
+
+        fs::remove_all(path("locked"));
+        std::ofstream(path("locked")) << "keep";
+        fs::permissions(path("locked"), fs::perms::owner_read | fs::perms::group_read);
+        EXPECT_NE(editor(o, path("locked")), 0);
+        // Only the first line: with the editor open, the leak checker's suppression summary
+        // may follow in a sanitizer build.
+        const std::string first = stderrText.substr(0, stderrText.find('\n'));
+        EXPECT_EQ(first.rfind("tvx-host: ", 0), 0u) << stderrText;
+        EXPECT_NE(first.find("the file is read-only"), std::string::npos) << stderrText;
+        EXPECT_EQ(slurp(path("locked")), "keep");
+    }
+    EXPECT_EQ(std::system(("ls '" + dir + "' | grep -q partial").c_str()) == 0, false);
+
+    // 100 frames fit the pipe's buffer: the reader opened beforehand takes them afterwards.
+    ASSERT_EQ(mkfifo(path("fifo.wav").c_str(), 0644), 0);
+    const int reader = open(path("fifo.wav").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(editor(outputs[2], path("fifo.wav")), 0) << stderrText;
+    std::string streamed;
+    char chunk[4096];
+    for (ssize_t n; (n = read(reader, chunk, sizeof(chunk))) > 0;)
+        streamed.append(chunk, static_cast<size_t>(n));
+    close(reader);
+    EXPECT_TRUE(fs::is_fifo(path("fifo.wav")));
+    EXPECT_EQ(streamed.rfind("RIFF", 0), 0u);
+    EXPECT_EQ(streamed.size(), 56u + 100 * 2 * 4);
+}
+
+} // namespace
