@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 
+#include "number_text.h"
 #include "output_file.h"
 #include "parameter_range.h"
 #include "plugin_driver.h"
@@ -73,33 +74,6 @@ std::vector<Command> parseScript(const std::string& text)
         }
     }
     return commands;
-}
-
-bool parseDouble(const std::string& text, double& out)
-{
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(text.c_str(), &end);
-    return end && *end == '\0' && errno == 0 && std::isfinite(out);
-}
-
-bool parseLong(const std::string& text, long lo, long hi, long& out)
-{
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtol(text.c_str(), &end, 10);
-    return end && *end == '\0' && errno == 0 && out >= lo && out <= hi;
-}
-
-std::string formatPlain(double v)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof(buffer), "%g", v);
-    return buffer;
 }
 
 // Code points of a UTF-8 text; a malformed byte stands for itself.
@@ -289,7 +263,7 @@ private:
             error = "'" + c.words[0] + "' needs X and Y";
             return false;
         }
-        if (!parseDouble(c.words[at], x) || !parseDouble(c.words[at + 1], y))
+        if (!parseNumber(c.words[at], x) || !parseNumber(c.words[at + 1], y))
         {
             error = "bad coordinates '" + c.words[at] + " " + c.words[at + 1] + "'";
             return false;
@@ -379,7 +353,7 @@ private:
     {
         const size_t eq = assignment.find('=');
         double value = 0;
-        if (eq == std::string::npos || eq == 0 || !parseDouble(assignment.substr(eq + 1), value))
+        if (eq == std::string::npos || eq == 0 || !parseNumber(assignment.substr(eq + 1), value))
         {
             error = "'set' needs ID=VALUE with a finite number, not '" + assignment + "'";
             return false;
@@ -396,7 +370,7 @@ private:
         double value = 0;
         if (!mDriver->parameterValue(id, name, value, error))
             return false;
-        print("value " + name + " " + formatPlain(value));
+        print("value " + name + " " + formatNumber(value));
         return true;
     }
 

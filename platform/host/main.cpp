@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "editor_command.h"
+#include "number_text.h"
 #include "output_file.h"
 #include "parameter_range.h"
 #include "plugin_driver.h"
@@ -20,6 +21,10 @@
 
 namespace
 {
+
+using tvxhost::formatNumber;
+using tvxhost::parseLong;
+using tvxhost::parseNumber;
 
 const char* kUsage =
     "usage: tvx-host info BUNDLE\n"
@@ -81,33 +86,6 @@ std::unique_ptr<tvxhost::PluginDriver> tvxhost::openBundle(std::string path, std
 namespace
 {
 
-bool parseNumber(const std::string& text, double& out)
-{
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(text.c_str(), &end);
-    return end && *end == '\0' && errno == 0 && std::isfinite(out);
-}
-
-bool parseInt(const std::string& text, long lo, long hi, long& out)
-{
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtol(text.c_str(), &end, 10);
-    return end && *end == '\0' && errno == 0 && out >= lo && out <= hi;
-}
-
-std::string formatValue(double v)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof(buffer), "%g", v);
-    return buffer;
-}
-
 int runInfo(const std::string& bundlePath)
 {
     std::string error;
@@ -127,8 +105,8 @@ int runInfo(const std::string& bundlePath)
         for (size_t i = 0; i < p.valueStrings.size(); ++i)
             strings += (i ? ", " : "") + p.valueStrings[i];
         std::printf("  %-4s %-14s %-8s %10s %10s %10s  %s\n", p.id.c_str(), p.name.c_str(),
-                    p.unit.empty() ? "-" : p.unit.c_str(), formatValue(p.minValue).c_str(),
-                    formatValue(p.maxValue).c_str(), formatValue(p.defaultValue).c_str(),
+                    p.unit.empty() ? "-" : p.unit.c_str(), formatNumber(p.minValue).c_str(),
+                    formatNumber(p.maxValue).c_str(), formatNumber(p.defaultValue).c_str(),
                     strings.c_str());
     }
     std::printf("Factory presets:\n");
@@ -157,7 +135,7 @@ int runRender(const std::vector<std::string>& args)
         std::string v;
         if (a == "--preset")
         {
-            if (!value(v) || !parseInt(v, 0, 1 << 20, preset))
+            if (!value(v) || !parseLong(v, 0, 1 << 20, preset))
                 return fail("--preset needs a preset number", 2);
         }
         else if (a == "--set")
@@ -180,12 +158,12 @@ int runRender(const std::vector<std::string>& args)
         }
         else if (a == "--block")
         {
-            if (!value(v) || !parseInt(v, 1, 65536, block))
+            if (!value(v) || !parseLong(v, 1, 65536, block))
                 return fail("--block needs a frame count between 1 and 65536", 2);
         }
         else if (a == "--channels")
         {
-            if (!value(v) || !parseInt(v, 1, 2, channels))
+            if (!value(v) || !parseLong(v, 1, 2, channels))
                 return fail("--channels needs 1 or 2", 2);
         }
         else if (a == "--in")
@@ -222,8 +200,8 @@ int runRender(const std::vector<std::string>& args)
         if (!file->open(inPath, error))
             return fail(error);
         if (rate > 0 && rate != file->rate())
-            return fail("--rate " + formatValue(rate) + " differs from the input's rate " +
-                            formatValue(file->rate()),
+            return fail("--rate " + formatNumber(rate) + " differs from the input's rate " +
+                            formatNumber(file->rate()),
                         2);
         source = std::move(file);
     }
@@ -286,9 +264,9 @@ int runRender(const std::vector<std::string>& args)
     if (!output.finish(error))
         return fail(error);
     std::printf("wrote %s: %zu frames, %d channel%s, %s Hz\n", outPath.c_str(), frames, outChannels,
-                outChannels == 1 ? "" : "s", formatValue(signalRate).c_str());
+                outChannels == 1 ? "" : "s", formatNumber(signalRate).c_str());
     for (const auto& [name, v] : driver->meters())
-        std::printf("meter %s: %s\n", name.c_str(), formatValue(v).c_str());
+        std::printf("meter %s: %s\n", name.c_str(), formatNumber(v).c_str());
     return 0;
 }
 
