@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "AAXtoVSTGUIButtonState.h"
 #include "AAX_CEffectParameters.h"
@@ -20,6 +21,7 @@
 #include "TVXSwitchView.h"
 #include "Tavrix_GUI.h"
 #include "XYPadZQ.h"
+#include "editor_bundle.h"
 
 using namespace VSTGUI;
 
@@ -87,44 +89,17 @@ ProbeSetup menuShape()
     return config;
 }
 
-// The package's bundle as a host registers it, with the description a test writes.
-class DescriptionBundle
-{
-public:
-    DescriptionBundle()
-    {
-        char folderTemplate[] = "/tmp/aax-editor-test-XXXXXX";
-        const char* made = ::mkdtemp(folderTemplate);
-        // An install folder with non-ASCII names: its path takes more bytes than characters.
-        root = std::string(made ? made : "/tmp/aax-editor-test") +
-               "/Plug-Ins \xC3\x9C"
-               "ber \xE9\x9F\xB3/Orvanel.aaxplugin";
-        std::filesystem::create_directories(root + "/Contents/Resources");
-        std::ofstream(root + "/Contents/Info.plist")
-            << "<plist><dict><key>CFBundleIdentifier</key><string>developer.aax.orvanel</string>"
-               "<key>CFBundleExecutable</key><string>Orvanel</string></dict></plist>\n";
-        bundle = TvxCFBundleRegister(root.c_str(), nullptr);
-    }
-    ~DescriptionBundle()
-    {
-        if (bundle)
-            TvxCFBundleUnregister(bundle);
-        std::error_code ignored;
-        std::filesystem::remove_all(std::filesystem::path(root).parent_path().parent_path(),
-                                    ignored);
-    }
-    void write(const std::string& text) const
-    {
-        std::ofstream(root + "/Contents/Resources/Tavrix.uidesc") << text;
-    }
-    std::string root;
-    CFBundleRef bundle = nullptr;
-};
-
 class AaxEditorTest : public AaxHostTest
 {
 protected:
-    static void SetUpTestSuite() { sBundle = new DescriptionBundle(); }
+    static void SetUpTestSuite()
+    {
+        // An install folder with non-ASCII names: its path takes more bytes than characters.
+        sBundle = new DescriptionBundle("developer.aax.orvanel",
+                                        "Plug-Ins \xC3\x9C"
+                                        "ber \xE9\x9F\xB3",
+                                        "Orvanel.aaxplugin", "Orvanel");
+    }
     static void TearDownTestSuite()
     {
         delete sBundle;
@@ -595,6 +570,61 @@ TEST_F(AaxEditorTest, PlugInsOwnGUIHearsChangesOnlyWhileOpen)
     // A closed own GUI is not told about changes any more.
     EXPECT_EQ(AAX_SUCCESS, own->ParameterUpdated("1"));
     EXPECT_EQ(1u, model.plugIn.changes.size());
+}
+
+// The plug-in's answers to messages 5 and 6 decide which window opens; whichever opened, taking
+// the container away closes it: a refused own GUI leaves the framework editor, which the close
+// must not keep (message 7 is still sent, as message 5 says there is an own GUI).
+TEST_F(AaxEditorTest, OwnGUIAnswersDecideTheWindowAndTheCloseEndsIt)
+{
+    struct Row
+    {
+        const char* name;
+        ProbeSetup::OwnGUI ownGUI;
+        bool editor;
+        float width, height;
+        std::vector<uint32_t> opening, closing;
+    };
+    const Row rows[] = {
+        {"no own GUI", ProbeSetup::kNoOwnGUI, true, 400, 300, {5, 0}, {5, 1}},
+        {"own GUI refused", ProbeSetup::kOwnGUIRefused, true, 400, 300, {5, 6, 0}, {5, 7, 1}},
+        {"own GUI opens", ProbeSetup::kOwnGUIOpens, false, 320, 200, {5, 6}, {5, 7}},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        ProbeSetup config = aaxprobe::orvanelShape();
+        config.ownGUI = r.ownGUI;
+        openWindow(kWindowViews, config);
+        ProbeEffect& plugIn = *probes.back();
+        EXPECT_EQ(r.editor, editor().isOpen());
+        EXPECT_EQ(r.editor, view.client() != nullptr);
+        AAX_Point size{};
+        gui->GetViewSize(&size);
+        EXPECT_EQ(r.width, size.horz);
+        EXPECT_EQ(r.height, size.vert);
+        EXPECT_EQ(r.opening, plugIn.windowMessages());
+        if (const VSTGUI_VIEW_INFO* six = plugIn.firstMessage(kGUIOpenOwnGUI))
+        {
+            EXPECT_EQ(view.nativeHandle(), six->pWindow);
+            EXPECT_EQ(2u, six->uWindowKind);
+            EXPECT_EQ(nullptr, six->pAUInstance);
+            EXPECT_EQ(host->dataModel(), six->pAAXParameters);
+            EXPECT_TRUE(six->bHasOwnGUI);
+            EXPECT_EQ(0, six->nGUIWidth);
+            EXPECT_EQ(0, six->nGUIHeight);
+        }
+
+        plugIn.guiMessages.clear();
+        gui->SetViewContainer(nullptr);
+        EXPECT_EQ(r.closing, plugIn.windowMessages());
+        EXPECT_FALSE(editor().isOpen());
+        EXPECT_EQ(nullptr, view.client());
+        // Nothing of a window is left to offer a click to the withdrawn container.
+        container.mouseCalls.clear();
+        mouse(hostview::MouseEvent::Type::Down, 30, 30);
+        EXPECT_TRUE(container.mouseCalls.empty());
+    }
 }
 
 TEST(AaxEditorDisplayString, ValuesAsTheirRecordsShowThem)

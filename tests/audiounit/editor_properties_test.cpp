@@ -1,7 +1,9 @@
 // The Audio Unit deliverable's editor properties as a host and its view use them: the Cocoa view
 // property, opening with the 24-byte record (and refusing less), closing, reopening, a bundle
 // without its view or its GUI description, an install folder with non-ASCII characters, an
-// instance disposed with its window up, and memory over many open/close cycles.
+// instance disposed with its window up, and memory over many open/close cycles. Then the binding
+// over the probe effect: the plug-in's own GUI or the framework editor, the control map, and the
+// plug-in's meter levels on the editor's LEDs.
 
 #include <AudioToolbox/AudioToolbox.h>
 #include <gtest/gtest.h>
@@ -11,9 +13,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <vstgui/standin.h>
 
 #include "Tavrix2AUFilter.h"
 #include "bundle_variant.h"
+#include "editor_bundle.h"
+#include "probe_support.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -314,6 +321,129 @@ TEST_F(EditorProperties, HundredOpenCloseCyclesStayFlat)
     RecordProperty("bytes_grown",
                    std::to_string(static_cast<long>(after) - static_cast<long>(before)));
     EXPECT_LT(after, before + 64 * 1024) << "grew by " << (after - before) << " bytes";
+}
+
+// ---- The binding over the probe effect, on a GUI description of the test's own ----
+
+// The probe's controls by list index; two meters on Level and Peak.
+std::string probeDescription()
+{
+    return std::string(R"(<vstgui-ui-description version="1">
+      <control-tags>
+        <control-tag name="Gain" tag="0"/> <control-tag name="Count" tag="1"/>
+        <control-tag name="Mode" tag="2"/> <control-tag name="Level" tag="3"/>
+        <control-tag name="Peak" tag="4"/>
+      </control-tags>)") +
+           ledmeter::bitmaps() + R"(<template name="Editor" size="100, 120">)" +
+           ledmeter::view(10, 10, "Level") + ledmeter::view(40, 10, "Peak") +
+           "</template></vstgui-ui-description>";
+}
+
+class ProbeEditor : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(bundle.bundle, nullptr);
+        bundle.write(probeDescription());
+        ledmeter::writeImages(bundle);
+        VSTGUI::StandIn::setResourceDirectory(bundle.resources());
+    }
+    void TearDown() override
+    {
+        unit.reset();
+        VSTGUI::StandIn::setResourceDirectory("");
+        ProbeEffect::next() = auprobe::setup();
+    }
+
+    // An instance over a probe of this setup, through the component entry.
+    void make(const ProbeSetup& setup)
+    {
+        ProbeEffect::next() = setup;
+        unit = std::make_unique<TestUnit>(probeComponent(), kTvxRouteEntry);
+        ASSERT_EQ(unit->status, noErr);
+    }
+    Tavrix2AUFilter& filter() const
+    {
+        return *reinterpret_cast<Tavrix2AUFilter*>(GetComponentInstanceStorage(unit->unit));
+    }
+    OSStatus open(AU_EDITOR_INFO& record)
+    {
+        record = {view.nativeHandle(), -1.0f, -1.0f, unit->unit};
+        return AudioUnitSetProperty(unit->unit, kTvxAUProperty_OpenEditor, kAudioUnitScope_Global,
+                                    0, &record, sizeof(record));
+    }
+    OSStatus close()
+    {
+        const UInt32 unused = 0;
+        return AudioUnitSetProperty(unit->unit, kTvxAUProperty_CloseEditor, kAudioUnitScope_Global,
+                                    0, &unused, sizeof(unused));
+    }
+    void tick(int n)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            TvxCFRunLoopAdvance(CFRunLoopGetCurrent(), 50);
+            view.update();
+        }
+    }
+
+    DescriptionBundle bundle{"developer.audiounit.orvanel", "plugins", "Orvanel_AU.component",
+                             "Orvanel_AU"};
+    hostview::HostView view{1, 1};
+    std::unique_ptr<TestUnit> unit;
+};
+
+// The plug-in's answers to messages 5 and 6 decide which window opens; whichever opened, 64001
+// closes it: a refused own GUI leaves the framework editor, which the close must not leave open
+// (message 7 is still sent, as message 5 says there is an own GUI).
+TEST_F(ProbeEditor, OwnGUIAnswersDecideTheWindowAndTheCloseEndsIt)
+{
+    struct Row
+    {
+        const char* name;
+        ProbeSetup::OwnGUI ownGUI;
+        bool editor;
+        float width, height;
+        std::vector<uint32_t> opening, closing;
+    };
+    const Row rows[] = {
+        {"no own GUI", ProbeSetup::kNoOwnGUI, true, 100, 120, {5, 0}, {5, 1}},
+        {"own GUI refused", ProbeSetup::kOwnGUIRefused, true, 100, 120, {5, 6, 0}, {5, 7, 1}},
+        {"own GUI opens", ProbeSetup::kOwnGUIOpens, false, 320, 200, {5, 6}, {5, 7}},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        ProbeSetup setup = auprobe::setup();
+        setup.ownGUI = r.ownGUI;
+        make(setup);
+        ProbeEffect& plugIn = *ProbeEffect::last();
+        AU_EDITOR_INFO record{};
+        ASSERT_EQ(open(record), noErr);
+        EXPECT_EQ(filter().m_GUIEditor.isOpen(), r.editor);
+        EXPECT_EQ(view.client() != nullptr, r.editor);
+        EXPECT_EQ(record.width, r.width);
+        EXPECT_EQ(record.height, r.height);
+        EXPECT_EQ(plugIn.windowMessages(), r.opening);
+        if (const VSTGUI_VIEW_INFO* six = plugIn.firstMessage(kGUIOpenOwnGUI))
+        {
+            EXPECT_EQ(six->pWindow, view.nativeHandle());
+            EXPECT_EQ(six->uWindowKind, 2u);
+            EXPECT_EQ(six->pAUInstance, static_cast<void*>(unit->unit));
+            EXPECT_EQ(six->pAAXParameters, nullptr);
+            EXPECT_TRUE(six->bHasOwnGUI);
+            EXPECT_EQ(six->nGUIWidth, 0);
+            EXPECT_EQ(six->nGUIHeight, 0);
+        }
+
+        plugIn.guiMessages.clear();
+        EXPECT_EQ(close(), noErr);
+        EXPECT_EQ(plugIn.windowMessages(), r.closing);
+        EXPECT_FALSE(filter().m_GUIEditor.isOpen());
+        EXPECT_EQ(view.client(), nullptr);
+        unit.reset();
+    }
 }
 
 } // namespace

@@ -237,6 +237,53 @@ bool ProbeEffect::processAuxInputBus(audioProcessData* p)
     return true;
 }
 
+void* ProbeEffect::showGUI(VSTGUI_VIEW_INFO* pInfo)
+{
+    if (!pInfo)
+        return CPlugIn::showGUI(pInfo);
+    if (pInfo->uMessage != kGUITimerPing)
+        guiMessages.push_back(*pInfo);
+    if (setup.ownGUI == ProbeSetup::kNoOwnGUI)
+        return CPlugIn::showGUI(pInfo);
+    switch (pInfo->uMessage)
+    {
+    case kGUIHasOwnGUI:
+        pInfo->bHasOwnGUI = true;
+        return nullptr;
+    case kGUIOpenOwnGUI:
+        if (setup.ownGUI == ProbeSetup::kOwnGUIRefused)
+            return nullptr;
+        pInfo->nGUIWidth = ProbeSetup::kOwnGUIWidth;
+        pInfo->nGUIHeight = ProbeSetup::kOwnGUIHeight;
+        return this;
+    case kGUICloseOwnGUI:
+        return nullptr;
+    default:
+        return CPlugIn::showGUI(pInfo);
+    }
+}
+
+std::vector<uint32_t> ProbeEffect::windowMessages() const
+{
+    std::vector<uint32_t> numbers;
+    for (const VSTGUI_VIEW_INFO& info : guiMessages)
+    {
+        const uint32_t m = info.uMessage;
+        if (m == kGUIOpened || m == kGUIClosing || m == kGUIHasOwnGUI || m == kGUIOpenOwnGUI ||
+            m == kGUICloseOwnGUI)
+            numbers.push_back(m);
+    }
+    return numbers;
+}
+
+const VSTGUI_VIEW_INFO* ProbeEffect::firstMessage(uint32_t uMessage) const
+{
+    for (const VSTGUI_VIEW_INFO& info : guiMessages)
+        if (info.uMessage == uMessage)
+            return &info;
+    return nullptr;
+}
+
 int ProbeEffect::changesOf(int controlID) const
 {
     int n = 0;
