@@ -110,8 +110,14 @@ protected:
     void openWindow(const char* views, const ProbeSetup& config = aaxprobe::orvanelShape(),
                     int32_t containerType = AAX_eViewContainer_Type_NSView)
     {
+        openDescription(description(views), config, containerType);
+    }
+    // The same on a whole description of the test's own.
+    void openDescription(const std::string& text, const ProbeSetup& config,
+                         int32_t containerType = AAX_eViewContainer_Type_NSView)
+    {
         ASSERT_NE(nullptr, sBundle->bundle) << "the description bundle could not be registered";
-        sBundle->write(description(views));
+        sBundle->write(text);
         aaxhost::Instance& instance = make(kStereo, config);
         host = &instance;
         gui = dynamic_cast<Tavrix_GUI*>(instance.gui());
@@ -319,6 +325,20 @@ TEST_F(AaxEditorTest, MenuEntryIsSetAsNormalizedValueAndSwitchViewsFollow)
     gui->ParameterUpdated("8");
     EXPECT_EQ(1, menu->getCurrentIndex(false));
     EXPECT_EQ(1, pages->getCurrentViewIndex());
+}
+
+float padX(CControl* pad)
+{
+    float x = 0.0f, y = 0.0f;
+    CXYPad::calculateXY(pad->getValue(), x, y);
+    return x;
+}
+
+float padScreenY(CControl* pad)
+{
+    float x = 0.0f, y = 0.0f;
+    CXYPad::calculateXY(pad->getValue(), x, y);
+    return y;
 }
 
 // A plug-in's further display changes: each row goes to its record's parameter by type.
@@ -625,6 +645,65 @@ TEST_F(AaxEditorTest, OwnGUIAnswersDecideTheWindowAndTheCloseEndsIt)
         mouse(hostview::MouseEvent::Type::Down, 30, 30);
         EXPECT_TRUE(container.mouseCalls.empty());
     }
+}
+
+const char* const kBareViews = R"(<template name="Editor" size="100, 100"/>)";
+
+// The control map handed to the editor: the list indices of the controls of types 100, 102, 103,
+// 104 and 106, in list order.
+TEST_F(AaxEditorTest, ControlMapHoldsTheBoundTypesInListOrder)
+{
+    struct Row
+    {
+        const char* name;
+        std::vector<uint32_t> types;
+        std::vector<uint32_t> map;
+    };
+    const Row rows[] = {
+        {"meters and item lists are bound", {100, 100, 103, 105, 102}, {0, 1, 2, 4}},
+        {"the two further bound types", {104, 101, 106}, {0, 2}},
+        {"nothing bound", {105}, {}},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        openWindow(kBareViews, ProbeSetup::ofTypes(r.types));
+        ASSERT_TRUE(editor().isOpen());
+        ASSERT_EQ(static_cast<int32>(r.map.size()), editor().m_nControlMapCount);
+        EXPECT_EQ(r.map.empty(), editor().m_pControlMap == nullptr);
+        for (size_t i = 0; i < r.map.size(); ++i)
+            EXPECT_EQ(r.map[i], editor().m_pControlMap[i]) << "entry " << i;
+    }
+}
+
+// A host report of a list index that is not below the control map's count moves no view, XY
+// pads included, even when the index has a record.
+TEST_F(AaxEditorTest, ListIndexBeyondTheControlMapMovesNoPad)
+{
+    // The map is 0, 1, 2, 4 (count 4); tag 4 stands fourth among the control tags.
+    const char* const text = R"(<vstgui-ui-description version="1">
+      <control-tags>
+        <control-tag name="C0" tag="0"/> <control-tag name="C1" tag="1"/>
+        <control-tag name="C2" tag="2"/> <control-tag name="C4" tag="4"/>
+      </control-tags>
+      <template name="Editor" size="200, 200">
+        <view class="CXYPad" origin="10, 10" size="100, 100" control-tag="Pair"
+              control-tagX="C4" control-tagY="C0"/>
+      </template></vstgui-ui-description>)";
+    openDescription(text, ProbeSetup::ofTypes({100, 100, 103, 105, 102}));
+    ASSERT_TRUE(editor().isOpen());
+    CControl* pad = editor().m_ppXYPads[0];
+    ASSERT_NE(nullptr, editor().getRecordForTag(4));
+    const float x = padX(pad);
+
+    ASSERT_EQ(AAX_SUCCESS, host->setNormalized("5", 1.0));
+    gui->ParameterUpdated("5");
+    EXPECT_EQ(x, padX(pad));
+    // Its other axis, below the count, follows.
+    ASSERT_EQ(AAX_SUCCESS, host->setNormalized("1", 0.25));
+    gui->ParameterUpdated("1");
+    EXPECT_EQ(x, padX(pad));
+    EXPECT_NEAR(0.75f, padScreenY(pad), 1e-3f);
 }
 
 TEST(AaxEditorDisplayString, ValuesAsTheirRecordsShowThem)

@@ -446,4 +446,36 @@ TEST_F(ProbeEditor, OwnGUIAnswersDecideTheWindowAndTheCloseEndsIt)
     }
 }
 
+// The control map handed to the editor: the list indices of the controls of types 100, 102, 103,
+// 104 and 106, in list order.
+TEST_F(ProbeEditor, ControlMapHoldsTheBoundTypesInListOrder)
+{
+    struct Row
+    {
+        const char* name;
+        std::vector<uint32_t> types;
+        std::vector<uint32_t> map;
+    };
+    const Row rows[] = {
+        {"meters and item lists are bound", {100, 100, 103, 105, 102}, {0, 1, 2, 4}},
+        {"the two further bound types", {104, 101, 106}, {0, 2}},
+        {"nothing bound", {105}, {}},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        make(ProbeSetup::ofTypes(r.types));
+        AU_EDITOR_INFO record{};
+        ASSERT_EQ(open(record), noErr);
+        const VSTGUI::CTvxVSTEditor& editor = filter().m_GUIEditor;
+        ASSERT_TRUE(editor.isOpen());
+        ASSERT_EQ(editor.m_nControlMapCount, static_cast<VSTGUI::int32>(r.map.size()));
+        EXPECT_EQ(editor.m_pControlMap == nullptr, r.map.empty());
+        for (size_t i = 0; i < r.map.size(); ++i)
+            EXPECT_EQ(editor.m_pControlMap[i], r.map[i]) << "entry " << i;
+        EXPECT_EQ(close(), noErr);
+        unit.reset();
+    }
+}
+
 } // namespace

@@ -20,6 +20,26 @@ ProbeSetup ProbeSetup::floats(int n)
     return setup;
 }
 
+ProbeSetup ProbeSetup::ofTypes(const std::vector<uint32_t>& types)
+{
+    ProbeSetup setup;
+    for (uint32_t type : types)
+    {
+        ProbeControl control;
+        control.name = "C" + std::to_string(setup.controls.size());
+        control.ctrlType = type;
+        if (type == kCtrlMeter)
+            control.dataType = kDataNone;
+        if (type == kCtrlEnumerated)
+        {
+            control.dataType = kDataUINT;
+            control.enumList = "A,B";
+        }
+        setup.controls.push_back(control);
+    }
+    return setup;
+}
+
 ProbeSetup& ProbeEffect::next()
 {
     static ProbeSetup setup;

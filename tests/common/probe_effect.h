@@ -61,6 +61,9 @@ struct ProbeSetup
 
     // n float controls 0..1, the first at 1, no meters.
     static ProbeSetup floats(int n);
+    // One control of each type, in order: meters (103) without a value type, enumerated controls
+    // (102) with the items "A,B", every other type a float 0..1.
+    static ProbeSetup ofTypes(const std::vector<uint32_t>& types);
 };
 
 // One MIDI hook call; a and b are the note and velocity, the wheel value, or the data bytes.
