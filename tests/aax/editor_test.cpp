@@ -38,6 +38,7 @@ const char* const kControlTags = R"(
     <control-tag name="R" tag="6"/> <control-tag name="Mode" tag="7"/>
     <control-tag name="Count" tag="8"/>
     <control-tag name="Stick" tag="32775"/> <control-tag name="Faster" tag="32768"/>
+    <control-tag name="Pair" tag="32776"/> <control-tag name="Tab" tag="65536"/>
   </control-tags>)";
 
 // Wet: knob, label and text field; Boost: button and label; a pad on the joystick's axes (the
@@ -327,6 +328,62 @@ TEST_F(AaxEditorTest, MenuEntryIsSetAsNormalizedValueAndSwitchViewsFollow)
     EXPECT_EQ(1, pages->getCurrentViewIndex());
 }
 
+// Gain: a label and the pad's y; Distance: a switch and its pages; Wet: a segment button and its
+// pages; Dry: the pad's x; two tab switches and their pages.
+const char* const kPageViews = R"(
+  <template name="Editor" size="400, 300">
+    <view class="CTextLabel" origin="10, 10" size="80, 20" control-tag="Gain"/>
+    <view class="CHorizontalSwitch" origin="10, 40" size="60, 20" control-tag="Distance"
+          sub-pixmaps="3" min-value="0" max-value="2"/>
+    <view class="UIViewSwitchContainer" origin="80, 40" size="20, 20" animation-time="0"
+          template-names="A,B,C" template-switch-control="Distance"/>
+    <view class="CSegmentButton" origin="10, 70" size="90, 20" control-tag="Wet"
+          segment-names="A,B,C" min-value="0" max-value="2"/>
+    <view class="UIViewSwitchContainer" origin="110, 70" size="20, 20" animation-time="0"
+          template-names="A,B,C" template-switch-control="Wet"/>
+    <view class="CXYPad" origin="200, 10" size="100, 100" control-tag="Pair"
+          control-tagX="Dry" control-tagY="Gain"/>
+    <view class="CHorizontalSwitch" origin="10, 100" size="60, 20" control-tag="Tab"
+          sub-pixmaps="3" min-value="0" max-value="2"/>
+    <view class="CHorizontalSwitch" origin="10, 130" size="60, 20" control-tag="Tab"
+          sub-pixmaps="3" min-value="0" max-value="2"/>
+    <view class="UIViewSwitchContainer" origin="80, 100" size="20, 20" animation-time="0"
+          template-names="A,B,C" template-switch-control="Tab"/>
+  </template>
+  <template name="A" class="CViewContainer" size="20, 20"/>
+  <template name="B" class="CViewContainer" size="20, 20"/>
+  <template name="C" class="CViewContainer" size="20, 20"/>)";
+
+// A tab switch holding a value the toolkit's setValue would refuse, as a control a plug-in
+// supplies may.
+class RawSwitch : public CHorizontalSwitch
+{
+public:
+    explicit RawSwitch(int32 nTag)
+        : CHorizontalSwitch(CRect(0, 0, 30, 10), nullptr, nTag, 3, 10, 3, nullptr, CPoint(0, 0))
+    {
+    }
+    void forceValue(float v) { value = v; }
+};
+
+// Orvanel's shape with units around spaces on Gain.
+ProbeSetup pageShape()
+{
+    ProbeSetup config = aaxprobe::orvanelShape();
+    config.controls[0].units = " dB ";
+    return config;
+}
+
+// The switch view among the editor's containers that the tag controls.
+CTVXSwitchView* pagesOf(CTvxVSTEditor& editor, int32_t tag)
+{
+    for (int32 i = 0; i < editor.m_nViewContainerCount; ++i)
+        if (auto* pages = dynamic_cast<CTVXSwitchView*>(editor.m_ppViewContainers[i]))
+            if (pages->getControllerTag() == tag)
+                return pages;
+    return nullptr;
+}
+
 float padX(CControl* pad)
 {
     float x = 0.0f, y = 0.0f;
@@ -339,6 +396,28 @@ float padScreenY(CControl* pad)
     float x = 0.0f, y = 0.0f;
     CXYPad::calculateXY(pad->getValue(), x, y);
     return y;
+}
+
+// A tab switch moves its pages and the other tab switches; a value that names no item moves
+// neither.
+TEST_F(AaxEditorTest, TabValueThatIsNotFiniteLeavesTheTabControls)
+{
+    openWindow(kPageViews, pageShape());
+    CControl* sender = editor().m_ppHorizSwitches[1];
+    CControl* other = editor().m_ppHorizSwitches[2];
+    CTVXSwitchView* pages = pagesOf(editor(), kFirstTabSwitchTag);
+    ASSERT_NE(nullptr, pages);
+    sender->setValue(2.0f);
+    editor().valueChanged(sender);
+    EXPECT_EQ(2.0f, other->getValue());
+    EXPECT_EQ(2, pages->getCurrentViewIndex());
+
+    RawSwitch lost(kFirstTabSwitchTag);
+    lost.forceValue(std::nanf(""));
+    editor().valueChanged(&lost);
+    EXPECT_EQ(2.0f, sender->getValue());
+    EXPECT_EQ(2.0f, other->getValue());
+    EXPECT_EQ(2, pages->getCurrentViewIndex());
 }
 
 // A plug-in's further display changes: each row goes to its record's parameter by type.

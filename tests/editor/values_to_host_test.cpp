@@ -9,6 +9,8 @@
 #include "Nembril.h"
 #include "XYPadZQ.h"
 
+#include <limits>
+
 namespace editor_test
 {
 namespace
@@ -29,6 +31,18 @@ std::string knobRow(std::initializer_list<const char*> names)
 }
 
 using ToHost = ValuesFixture;
+
+// A tab switch holding a value the toolkit's setValue would refuse, as a control a plug-in
+// supplies may.
+class RawSwitch : public CHorizontalSwitch
+{
+public:
+    explicit RawSwitch(int32 nTag)
+        : CHorizontalSwitch(CRect(0, 0, 30, 10), nullptr, nTag, 3, 10, 3, nullptr, CPoint(0, 0))
+    {
+    }
+    void forceValue(float v) { value = v; }
+};
 
 struct DragCase
 {
@@ -290,6 +304,14 @@ TEST_F(ToHost, TabSwitchesStayInsideTheEditor)
     EXPECT_EQ(other->getValue(), 2.0f);
     EXPECT_EQ(bound->getValue(), 1.0f);
     EXPECT_TRUE(host->events.empty());
+
+    // A tab control whose value names no item moves neither the pages nor the others.
+    RawSwitch lost(kFirstTabSwitchTag);
+    lost.forceValue(std::numeric_limits<float>::quiet_NaN());
+    editor->valueChanged(&lost);
+    EXPECT_EQ(pages3->getCurrentViewIndex(), 2);
+    EXPECT_EQ(sender->getValue(), 2.0f);
+    EXPECT_EQ(other->getValue(), 2.0f);
 }
 
 // Switch views controlled by an enumerated control follow its item, whether the user or the
