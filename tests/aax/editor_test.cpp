@@ -1,6 +1,7 @@
 // The AAX GUI object and the editor's AAX side, driven through the stand-in host: the view
 // container, the parameter reports that move the bound views, the values, touches and releases
-// the editor sends, and the clicks and drags it offers the host first.
+// the editor sends, the clicks and drags it offers the host first, the plug-in's own GUI, the
+// control map, and the plug-in's meter levels on the LEDs.
 #include <CoreFoundation/CoreFoundation.h>
 #include <hostview/HostView.h>
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <vstgui/standin.h>
 
 #include "AAXtoVSTGUIButtonState.h"
 #include "AAX_CEffectParameters.h"
@@ -22,6 +24,7 @@
 #include "Tavrix_GUI.h"
 #include "XYPadZQ.h"
 #include "editor_bundle.h"
+#include "binding_cases.h"
 
 using namespace VSTGUI;
 
@@ -42,7 +45,8 @@ const char* const kControlTags = R"(
   </control-tags>)";
 
 // Wet: knob, label and text field; Boost: button and label; a pad on the joystick's axes (the
-// whole square, not the joystick's diamond); a knob bound to nothing (tag -1).
+// whole square, not the joystick's diamond); a knob bound to nothing (tag -1); a knob of Gain,
+// the control tagged 0.
 const char* const kWindowViews = R"(
   <template name="Editor" size="400, 300">
     <view class="CAnimKnob" origin="10, 10" size="40, 40" control-tag="Wet"/>
@@ -52,6 +56,7 @@ const char* const kWindowViews = R"(
     <view class="CTextLabel" origin="60, 40" size="80, 20" control-tag="Boost"/>
     <view class="CXYPad" origin="200, 10" size="100, 100" control-tag="Stick"/>
     <view class="CAnimKnob" origin="10, 120" size="40, 40"/>
+    <view class="CAnimKnob" origin="150, 120" size="40, 40" control-tag="Gain"/>
   </template>)";
 
 // Mode: a menu of three entries and a switch view with a page per entry.
@@ -146,13 +151,14 @@ protected:
         return found;
     }
 
-    void mouse(hostview::MouseEvent::Type type, double x, double y, int modifiers = 0)
+    void mouse(hostview::MouseEvent::Type type, double x, double y, int modifiers = 0,
+               int buttons = hostview::kButtonLeft)
     {
         hostview::MouseEvent e;
         e.type = type;
         e.x = x;
         e.y = y;
-        e.buttons = hostview::kButtonLeft;
+        e.buttons = buttons;
         e.modifiers = modifiers;
         view.injectMouse(e);
     }
@@ -384,18 +390,89 @@ CTVXSwitchView* pagesOf(CTvxVSTEditor& editor, int32_t tag)
     return nullptr;
 }
 
-float padX(CControl* pad)
+// Where a pad shows its puck: x, and y from the top.
+struct Puck
 {
+    explicit Puck(CControl* pad) { CXYPad::calculateXY(pad->getValue(), x, y); }
     float x = 0.0f, y = 0.0f;
-    CXYPad::calculateXY(pad->getValue(), x, y);
-    return x;
+};
+
+// Host reports, one after the other: each row gives the state of every view afterwards. Switch
+// positions round to the nearest item, the pages follow, the pad moves the axis of the report
+// with y pointing up, and the units are trimmed.
+TEST_F(AaxEditorTest, HostReportsMoveSwitchesSegmentsPadsAndTheirPages)
+{
+    openWindow(kPageViews, pageShape());
+    ASSERT_TRUE(editor().isOpen());
+    CTextLabel* label = editor().m_ppTaggedTextLabels[0];
+    CControl* sw = editor().m_ppHorizSwitches[0];
+    auto* segments = dynamic_cast<CSegmentButton*>(editor().m_ppSegmentButtons[0]);
+    CControl* pad = editor().m_ppXYPads[0];
+    CTVXSwitchView* swPages = pagesOf(editor(), 1);
+    CTVXSwitchView* segmentPages = pagesOf(editor(), 2);
+    ASSERT_TRUE(segments && swPages && segmentPages);
+
+    struct Row
+    {
+        const char* name;
+        const char* id;
+        double value;
+        const char* label;
+        float padX, padScreenY;
+        float sw;
+        int swPage;
+        uint32_t segment;
+        int segmentPage;
+    };
+    const Row rows[] = {
+        {"Gain: trimmed units, the pad's y up", "1", 0.25, "37.50 dB", 0.0f, 0.75f, 1, 1, 1, 1},
+        {"Dry: the pad's x alone", "4", 0.6, "37.50 dB", 0.6f, 0.75f, 1, 1, 1, 1},
+        {"switch at the top", "2", 1.0, "37.50 dB", 0.6f, 0.75f, 2, 2, 1, 1},
+        {"switch rounds up to item 1", "2", 0.4, "37.50 dB", 0.6f, 0.75f, 1, 1, 1, 1},
+        {"segment rounds up to item 2", "3", 0.76, "37.50 dB", 0.6f, 0.75f, 1, 1, 2, 2},
+        {"segment rounds down to item 0", "3", 0.2, "37.50 dB", 0.6f, 0.75f, 1, 1, 0, 0},
+        {"Gain again: the pad's x stays", "1", 0.5, "75.00 dB", 0.6f, 0.5f, 1, 1, 0, 0},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        ASSERT_EQ(AAX_SUCCESS, host->setNormalized(r.id, r.value));
+        EXPECT_EQ(AAX_SUCCESS, gui->ParameterUpdated(r.id));
+        EXPECT_EQ(r.label, textOf(label));
+        EXPECT_NEAR(r.padX, Puck(pad).x, 1e-3f);
+        EXPECT_NEAR(r.padScreenY, Puck(pad).y, 1e-3f);
+        EXPECT_EQ(r.sw, sw->getValue());
+        EXPECT_EQ(r.swPage, swPages->getCurrentViewIndex());
+        EXPECT_EQ(r.segment, segments->getSelectedSegment());
+        EXPECT_EQ(r.segmentPage, segmentPages->getCurrentViewIndex());
+    }
 }
 
-float padScreenY(CControl* pad)
+// A drag of the pad bound to two controls sets x on the X tag's parameter and y, pointing up, on
+// the Y tag's.
+TEST_F(AaxEditorTest, PairPadSetsBothAxesPointingUp)
 {
-    float x = 0.0f, y = 0.0f;
-    CXYPad::calculateXY(pad->getValue(), x, y);
-    return y;
+    openWindow(kPageViews, pageShape());
+    auto* pad = dynamic_cast<CXYPadZQ*>(editor().m_ppXYPads[0]);
+    ASSERT_NE(nullptr, pad);
+    host->automation().takePending();
+    // The pad's own drag value, in screen orientation.
+    pad->m_bMouseDown = true;
+    pad->setValue(CXYPad::calculateValue(0.25f, 0.6f));
+    editor().valueChanged(pad);
+    pad->m_bMouseDown = false;
+    double x = -1.0, y = -1.0;
+    const auto pending = host->automation().takePending();
+    for (const auto& request : pending)
+    {
+        if (request.first == "4")
+            x = request.second;
+        if (request.first == "1")
+            y = request.second;
+    }
+    EXPECT_EQ(2u, pending.size());
+    EXPECT_NEAR(0.25, x, 1e-6);
+    EXPECT_NEAR(0.4, y, 1e-6);
 }
 
 // A tab switch moves its pages and the other tab switches; a value that names no item moves
@@ -552,6 +629,41 @@ TEST_F(AaxEditorTest, ClicksAndDragsAreOfferedToTheHostFirst)
     EXPECT_TRUE(container.mouseCalls.empty());
 }
 
+// Every bound control is offered with its own parameter, the control tagged 0 as well, and a
+// move with no button held (a hover) is offered like a drag.
+TEST_F(AaxEditorTest, EveryBoundControlIsOfferedItsParameter)
+{
+    openWindow(kWindowViews);
+    container.mouseAnswer = AAX_ERROR_UNIMPLEMENTED;
+    using Type = hostview::MouseEvent::Type;
+    struct Row
+    {
+        const char* name;
+        Type type;
+        int buttons;
+        double x, y;
+        const char* identifier;
+    };
+    const Row rows[] = {
+        {"a click on the knob tagged 0", Type::Down, hostview::kButtonLeft, 170, 140, "1"},
+        {"a click on the knob tagged 2", Type::Down, hostview::kButtonLeft, 30, 30, "3"},
+        {"a click on the button tagged 4", Type::Down, hostview::kButtonLeft, 30, 70, "5"},
+        {"a hover over the knob tagged 0", Type::Moved, 0, 170, 140, "1"},
+        {"a hover over the knob tagged 2", Type::Moved, 0, 30, 30, "3"},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        container.mouseCalls.clear();
+        mouse(r.type, r.x, r.y, 0, r.buttons);
+        ASSERT_EQ(1u, container.mouseCalls.size());
+        EXPECT_EQ(r.type == Type::Moved, container.mouseCalls[0].drag);
+        EXPECT_EQ(r.identifier, container.mouseCalls[0].identifier);
+        if (r.type == Type::Down)
+            mouse(Type::Up, r.x, r.y);
+    }
+}
+
 TEST_F(AaxEditorTest, GUIObjectDestroyedWithTheWindowUpClosesTheEditorFirst)
 {
     openWindow(kWindowViews);
@@ -676,47 +788,25 @@ TEST_F(AaxEditorTest, PlugInsOwnGUIHearsChangesOnlyWhileOpen)
 // must not keep (message 7 is still sent, as message 5 says there is an own GUI).
 TEST_F(AaxEditorTest, OwnGUIAnswersDecideTheWindowAndTheCloseEndsIt)
 {
-    struct Row
+    for (const OwnGUICase& c : ownGUICases())
     {
-        const char* name;
-        ProbeSetup::OwnGUI ownGUI;
-        bool editor;
-        float width, height;
-        std::vector<uint32_t> opening, closing;
-    };
-    const Row rows[] = {
-        {"no own GUI", ProbeSetup::kNoOwnGUI, true, 400, 300, {5, 0}, {5, 1}},
-        {"own GUI refused", ProbeSetup::kOwnGUIRefused, true, 400, 300, {5, 6, 0}, {5, 7, 1}},
-        {"own GUI opens", ProbeSetup::kOwnGUIOpens, false, 320, 200, {5, 6}, {5, 7}},
-    };
-    for (const Row& r : rows)
-    {
-        SCOPED_TRACE(r.name);
+        SCOPED_TRACE(c.name);
         ProbeSetup config = aaxprobe::orvanelShape();
-        config.ownGUI = r.ownGUI;
+        config.ownGUI = c.ownGUI;
         openWindow(kWindowViews, config);
         ProbeEffect& plugIn = *probes.back();
-        EXPECT_EQ(r.editor, editor().isOpen());
-        EXPECT_EQ(r.editor, view.client() != nullptr);
+        EXPECT_EQ(c.editor, editor().isOpen());
+        EXPECT_EQ(c.editor, view.client() != nullptr);
         AAX_Point size{};
         gui->GetViewSize(&size);
-        EXPECT_EQ(r.width, size.horz);
-        EXPECT_EQ(r.height, size.vert);
-        EXPECT_EQ(r.opening, plugIn.windowMessages());
-        if (const VSTGUI_VIEW_INFO* six = plugIn.firstMessage(kGUIOpenOwnGUI))
-        {
-            EXPECT_EQ(view.nativeHandle(), six->pWindow);
-            EXPECT_EQ(2u, six->uWindowKind);
-            EXPECT_EQ(nullptr, six->pAUInstance);
-            EXPECT_EQ(host->dataModel(), six->pAAXParameters);
-            EXPECT_TRUE(six->bHasOwnGUI);
-            EXPECT_EQ(0, six->nGUIWidth);
-            EXPECT_EQ(0, six->nGUIHeight);
-        }
+        EXPECT_EQ(c.editor ? 400.0f : ProbeSetup::kOwnGUIWidth, size.horz);
+        EXPECT_EQ(c.editor ? 300.0f : ProbeSetup::kOwnGUIHeight, size.vert);
+        EXPECT_EQ(c.opening, plugIn.windowMessages());
+        expectOpenOwnGUIRecord(plugIn, view.nativeHandle(), nullptr, host->dataModel());
 
         plugIn.guiMessages.clear();
         gui->SetViewContainer(nullptr);
-        EXPECT_EQ(r.closing, plugIn.windowMessages());
+        EXPECT_EQ(c.closing, plugIn.windowMessages());
         EXPECT_FALSE(editor().isOpen());
         EXPECT_EQ(nullptr, view.client());
         // Nothing of a window is left to offer a click to the withdrawn container.
@@ -732,26 +822,12 @@ const char* const kBareViews = R"(<template name="Editor" size="100, 100"/>)";
 // 104 and 106, in list order.
 TEST_F(AaxEditorTest, ControlMapHoldsTheBoundTypesInListOrder)
 {
-    struct Row
+    for (const ControlMapCase& c : controlMapCases())
     {
-        const char* name;
-        std::vector<uint32_t> types;
-        std::vector<uint32_t> map;
-    };
-    const Row rows[] = {
-        {"meters and item lists are bound", {100, 100, 103, 105, 102}, {0, 1, 2, 4}},
-        {"the two further bound types", {104, 101, 106}, {0, 2}},
-        {"nothing bound", {105}, {}},
-    };
-    for (const Row& r : rows)
-    {
-        SCOPED_TRACE(r.name);
-        openWindow(kBareViews, ProbeSetup::ofTypes(r.types));
+        SCOPED_TRACE(c.name);
+        openWindow(kBareViews, ProbeSetup::ofTypes(c.types));
         ASSERT_TRUE(editor().isOpen());
-        ASSERT_EQ(static_cast<int32>(r.map.size()), editor().m_nControlMapCount);
-        EXPECT_EQ(r.map.empty(), editor().m_pControlMap == nullptr);
-        for (size_t i = 0; i < r.map.size(); ++i)
-            EXPECT_EQ(r.map[i], editor().m_pControlMap[i]) << "entry " << i;
+        expectControlMap(editor(), c.map);
     }
 }
 
@@ -773,16 +849,54 @@ TEST_F(AaxEditorTest, ListIndexBeyondTheControlMapMovesNoPad)
     ASSERT_TRUE(editor().isOpen());
     CControl* pad = editor().m_ppXYPads[0];
     ASSERT_NE(nullptr, editor().getRecordForTag(4));
-    const float x = padX(pad);
+    const float x = Puck(pad).x;
 
     ASSERT_EQ(AAX_SUCCESS, host->setNormalized("5", 1.0));
     gui->ParameterUpdated("5");
-    EXPECT_EQ(x, padX(pad));
+    EXPECT_EQ(x, Puck(pad).x);
     // Its other axis, below the count, follows.
     ASSERT_EQ(AAX_SUCCESS, host->setNormalized("1", 0.25));
     gui->ParameterUpdated("1");
-    EXPECT_EQ(x, padX(pad));
-    EXPECT_NEAR(0.75f, padScreenY(pad), 1e-3f);
+    EXPECT_EQ(x, Puck(pad).x);
+    EXPECT_NEAR(0.75f, Puck(pad).y, 1e-3f);
+}
+
+// The plug-in's meter levels, written back by the render callback, reach the LEDs: at once as the
+// host reports their parameters, and on the timer's ticks.
+TEST_F(AaxEditorTest, PlugInMeterLevelsReachTheLEDs)
+{
+    ledmeter::writeImages(*sBundle);
+    StandIn::setResourceDirectory(sBundle->resources());
+    const std::string views = ledmeter::bitmaps() + R"(<template name="Editor" size="100, 120">)" +
+                              ledmeter::view(10, 10, "L") + ledmeter::view(40, 10, "R") +
+                              "</template>";
+    openWindow(views.c_str());
+    ASSERT_TRUE(editor().isOpen());
+    ASSERT_EQ(2, editor().m_nVuMeterCount);
+    view.setSize(100, 120);
+    auto tick = [this](int n)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            TvxCFRunLoopAdvance(CFRunLoopGetCurrent(), 50.0);
+            view.update();
+        }
+    };
+    // The meters fall from the top of their scale to rest.
+    tick(80);
+    EXPECT_EQ(0, ledmeter::litLeds(view, 10, 10));
+    EXPECT_EQ(0, ledmeter::litLeds(view, 40, 10));
+
+    probes.back()->setup.meterOutput = 0.8f;
+    Buffers buffers(2, 2, 64);
+    render(*host, buffers);
+    host->applyPendingRequests(); // the host's main thread: values stored and reported
+    EXPECT_FLOAT_EQ(0.8f, editor().m_ppVuMeters[0]->getValue());
+    EXPECT_FLOAT_EQ(0.8f, editor().m_ppVuMeters[1]->getValue());
+    tick(5);
+    EXPECT_EQ(8, ledmeter::litLeds(view, 10, 10));
+    EXPECT_EQ(8, ledmeter::litLeds(view, 40, 10));
+    StandIn::setResourceDirectory("");
 }
 
 TEST(AaxEditorDisplayString, ValuesAsTheirRecordsShowThem)

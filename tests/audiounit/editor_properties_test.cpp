@@ -20,6 +20,7 @@
 #include "Tavrix2AUFilter.h"
 #include "bundle_variant.h"
 #include "editor_bundle.h"
+#include "binding_cases.h"
 #include "probe_support.h"
 
 #if defined(__has_feature)
@@ -399,47 +400,25 @@ protected:
 // (message 7 is still sent, as message 5 says there is an own GUI).
 TEST_F(ProbeEditor, OwnGUIAnswersDecideTheWindowAndTheCloseEndsIt)
 {
-    struct Row
+    for (const OwnGUICase& c : ownGUICases())
     {
-        const char* name;
-        ProbeSetup::OwnGUI ownGUI;
-        bool editor;
-        float width, height;
-        std::vector<uint32_t> opening, closing;
-    };
-    const Row rows[] = {
-        {"no own GUI", ProbeSetup::kNoOwnGUI, true, 100, 120, {5, 0}, {5, 1}},
-        {"own GUI refused", ProbeSetup::kOwnGUIRefused, true, 100, 120, {5, 6, 0}, {5, 7, 1}},
-        {"own GUI opens", ProbeSetup::kOwnGUIOpens, false, 320, 200, {5, 6}, {5, 7}},
-    };
-    for (const Row& r : rows)
-    {
-        SCOPED_TRACE(r.name);
+        SCOPED_TRACE(c.name);
         ProbeSetup setup = auprobe::setup();
-        setup.ownGUI = r.ownGUI;
+        setup.ownGUI = c.ownGUI;
         make(setup);
         ProbeEffect& plugIn = *ProbeEffect::last();
         AU_EDITOR_INFO record{};
         ASSERT_EQ(open(record), noErr);
-        EXPECT_EQ(filter().m_GUIEditor.isOpen(), r.editor);
-        EXPECT_EQ(view.client() != nullptr, r.editor);
-        EXPECT_EQ(record.width, r.width);
-        EXPECT_EQ(record.height, r.height);
-        EXPECT_EQ(plugIn.windowMessages(), r.opening);
-        if (const VSTGUI_VIEW_INFO* six = plugIn.firstMessage(kGUIOpenOwnGUI))
-        {
-            EXPECT_EQ(six->pWindow, view.nativeHandle());
-            EXPECT_EQ(six->uWindowKind, 2u);
-            EXPECT_EQ(six->pAUInstance, static_cast<void*>(unit->unit));
-            EXPECT_EQ(six->pAAXParameters, nullptr);
-            EXPECT_TRUE(six->bHasOwnGUI);
-            EXPECT_EQ(six->nGUIWidth, 0);
-            EXPECT_EQ(six->nGUIHeight, 0);
-        }
+        EXPECT_EQ(filter().m_GUIEditor.isOpen(), c.editor);
+        EXPECT_EQ(view.client() != nullptr, c.editor);
+        EXPECT_EQ(record.width, c.editor ? 100.0f : ProbeSetup::kOwnGUIWidth);
+        EXPECT_EQ(record.height, c.editor ? 120.0f : ProbeSetup::kOwnGUIHeight);
+        EXPECT_EQ(plugIn.windowMessages(), c.opening);
+        expectOpenOwnGUIRecord(plugIn, view.nativeHandle(), unit->unit, nullptr);
 
         plugIn.guiMessages.clear();
         EXPECT_EQ(close(), noErr);
-        EXPECT_EQ(plugIn.windowMessages(), r.closing);
+        EXPECT_EQ(plugIn.windowMessages(), c.closing);
         EXPECT_FALSE(filter().m_GUIEditor.isOpen());
         EXPECT_EQ(view.client(), nullptr);
         unit.reset();
@@ -450,32 +429,42 @@ TEST_F(ProbeEditor, OwnGUIAnswersDecideTheWindowAndTheCloseEndsIt)
 // 104 and 106, in list order.
 TEST_F(ProbeEditor, ControlMapHoldsTheBoundTypesInListOrder)
 {
-    struct Row
+    for (const ControlMapCase& c : controlMapCases())
     {
-        const char* name;
-        std::vector<uint32_t> types;
-        std::vector<uint32_t> map;
-    };
-    const Row rows[] = {
-        {"meters and item lists are bound", {100, 100, 103, 105, 102}, {0, 1, 2, 4}},
-        {"the two further bound types", {104, 101, 106}, {0, 2}},
-        {"nothing bound", {105}, {}},
-    };
-    for (const Row& r : rows)
-    {
-        SCOPED_TRACE(r.name);
-        make(ProbeSetup::ofTypes(r.types));
+        SCOPED_TRACE(c.name);
+        make(ProbeSetup::ofTypes(c.types));
         AU_EDITOR_INFO record{};
         ASSERT_EQ(open(record), noErr);
-        const VSTGUI::CTvxVSTEditor& editor = filter().m_GUIEditor;
-        ASSERT_TRUE(editor.isOpen());
-        ASSERT_EQ(editor.m_nControlMapCount, static_cast<VSTGUI::int32>(r.map.size()));
-        EXPECT_EQ(editor.m_pControlMap == nullptr, r.map.empty());
-        for (size_t i = 0; i < r.map.size(); ++i)
-            EXPECT_EQ(editor.m_pControlMap[i], r.map[i]) << "entry " << i;
+        ASSERT_TRUE(filter().m_GUIEditor.isOpen());
+        expectControlMap(filter().m_GUIEditor, c.map);
         EXPECT_EQ(close(), noErr);
         unit.reset();
     }
+}
+
+// The plug-in's meter levels reach the LEDs: the render copies them into their parameters and the
+// editor's timer reads those of the meter map it was handed, slot 0 (Level, ID 50) included.
+TEST_F(ProbeEditor, PlugInMeterLevelsReachTheLEDs)
+{
+    make(auprobe::setup());
+    ASSERT_EQ(unit->configure(48000.0, 2, 2), noErr);
+    AU_EDITOR_INFO record{};
+    ASSERT_EQ(open(record), noErr);
+    ASSERT_TRUE(filter().m_GUIEditor.isOpen());
+    view.setSize(100, 120);
+    // The meters fall from the top of their scale to rest.
+    tick(80);
+    EXPECT_EQ(ledmeter::litLeds(view, 10, 10), 0);
+    EXPECT_EQ(ledmeter::litLeds(view, 40, 10), 0);
+
+    // Level takes the first input's magnitude, Peak 0.25.
+    TestUnit::Channels input(2, std::vector<float>(64, 0.8f));
+    TestUnit::Channels output;
+    ASSERT_EQ(unit->render(input, output, 64), noErr);
+    tick(5);
+    EXPECT_EQ(ledmeter::litLeds(view, 10, 10), 8);
+    EXPECT_EQ(ledmeter::litLeds(view, 40, 10), 2);
+    EXPECT_EQ(close(), noErr);
 }
 
 } // namespace
