@@ -190,8 +190,9 @@ void Tavrix_GUI::DeleteViewContainer()
         pPlugIn->showGUI(&info);
         // A closed own GUI hears no more parameter changes.
         m_bPlugInGUIOpen = false;
-        return;
     }
+    // A plug-in that refused to open its own GUI got the framework editor, whatever it says now:
+    // that window must not keep the container the host takes away.
     m_Editor.close();
 }
 

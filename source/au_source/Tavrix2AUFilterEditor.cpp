@@ -195,8 +195,9 @@ OSStatus Tavrix2AUFilter::closeEditor()
     {
         info.uMessage = kGUICloseOwnGUI;
         m_pPlugIn->showGUI(&info);
-        return noErr;
     }
+    // A plug-in that refused to open its own window got the framework editor, whatever it says
+    // now: that window must not outlive the host's view.
     m_GUIEditor.close();
     return noErr;
 }

@@ -258,17 +258,16 @@ void CTvxVSTEditor::updateGUIControlsAAX(int nListIndex, float fNormalizedValue)
             pMenu->invalid();
             doTabControlSwitch(nListIndex, static_cast<float>(pMenu->getCurrentIndex(false)));
         }
-    }
-
-    for (int32 i = 0; i < m_nXYPadCount; ++i)
-    {
-        auto* pPad = dynamic_cast<CXYPadZQ*>(m_ppXYPads[i]);
-        if (!pPad || pPad->m_bMouseDown)
-            continue;
-        if (pPad->getTagX() == nListIndex)
-            setPadAxis(*pPad, true, v);
-        else if (pPad->getTagY() == nListIndex)
-            setPadAxis(*pPad, false, v);
+        for (int32 i = 0; i < m_nXYPadCount; ++i)
+        {
+            auto* pPad = dynamic_cast<CXYPadZQ*>(m_ppXYPads[i]);
+            if (!pPad || pPad->m_bMouseDown)
+                continue;
+            if (pPad->getTagX() == nListIndex)
+                setPadAxis(*pPad, true, v);
+            else if (pPad->getTagY() == nListIndex)
+                setPadAxis(*pPad, false, v);
+        }
     }
 }
 
@@ -396,7 +395,9 @@ void CTvxVSTEditor::valueChanged(CControl* pControl)
     {
         const float fValue = pControl->getValue();
         doTabControlSwitch(nTag, fValue);
-        syncTabViews(pControl, nTag, tvxSaturateToInt<int>(fValue));
+        // A value that names no item leaves the other tab controls as they are.
+        if (std::isfinite(fValue))
+            syncTabViews(pControl, nTag, tvxSaturateToInt<int>(fValue));
         return;
     }
 

@@ -140,7 +140,9 @@ void CTvxVSTEditor::valueChanged(CControl* pControl)
     {
         const float fValue = pControl->getValue();
         doTabControlSwitch(nTag, fValue);
-        syncTabViews(pControl, nTag, tvxSaturateToInt<int>(fValue));
+        // A value that names no item leaves the other tab controls as they are.
+        if (std::isfinite(fValue))
+            syncTabViews(pControl, nTag, tvxSaturateToInt<int>(fValue));
         return;
     }
 

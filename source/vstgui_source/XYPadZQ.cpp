@@ -76,10 +76,12 @@ CMouseEventResult CXYPadZQ::onMouseUp(CPoint& where, const CButtonState& buttons
 
 CMouseEventResult CXYPadZQ::onMouseMoved(CPoint& where, const CButtonState& buttons)
 {
-    if (!m_bJoystickPad)
-        return CXYPad::onMouseMoved(where, buttons);
-    if (!buttons.isLeftButton())
+    // The left button counts even with another button held: refusing such a move would make the
+    // frame drop the drag, and its release, with the edit still open, would never arrive.
+    if (!(buttons() & kLButton))
         return kMouseEventNotHandled;
+    if (!m_bJoystickPad)
+        return CXYPad::onMouseMoved(where, CButtonState(kLButton | buttons.getModifierState()));
     if (stopTrackingOnMouseExit && !hitTest(where, buttons))
     {
         endEdit();

@@ -1,6 +1,7 @@
 // The AAX GUI object and the editor's AAX side, driven through the stand-in host: the view
 // container, the parameter reports that move the bound views, the values, touches and releases
-// the editor sends, and the clicks and drags it offers the host first.
+// the editor sends, the clicks and drags it offers the host first, the plug-in's own GUI, the
+// control map, and the plug-in's meter levels on the LEDs.
 #include <CoreFoundation/CoreFoundation.h>
 #include <hostview/HostView.h>
 
@@ -9,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+#include <vstgui/standin.h>
 
 #include "AAXtoVSTGUIButtonState.h"
 #include "AAX_CEffectParameters.h"
@@ -20,6 +23,8 @@
 #include "TVXSwitchView.h"
 #include "Tavrix_GUI.h"
 #include "XYPadZQ.h"
+#include "editor_bundle.h"
+#include "binding_cases.h"
 
 using namespace VSTGUI;
 
@@ -36,10 +41,12 @@ const char* const kControlTags = R"(
     <control-tag name="R" tag="6"/> <control-tag name="Mode" tag="7"/>
     <control-tag name="Count" tag="8"/>
     <control-tag name="Stick" tag="32775"/> <control-tag name="Faster" tag="32768"/>
+    <control-tag name="Pair" tag="32776"/> <control-tag name="Tab" tag="65536"/>
   </control-tags>)";
 
 // Wet: knob, label and text field; Boost: button and label; a pad on the joystick's axes (the
-// whole square, not the joystick's diamond); a knob bound to nothing (tag -1).
+// whole square, not the joystick's diamond); a knob bound to nothing (tag -1); a knob of Gain,
+// the control tagged 0.
 const char* const kWindowViews = R"(
   <template name="Editor" size="400, 300">
     <view class="CAnimKnob" origin="10, 10" size="40, 40" control-tag="Wet"/>
@@ -49,6 +56,7 @@ const char* const kWindowViews = R"(
     <view class="CTextLabel" origin="60, 40" size="80, 20" control-tag="Boost"/>
     <view class="CXYPad" origin="200, 10" size="100, 100" control-tag="Stick"/>
     <view class="CAnimKnob" origin="10, 120" size="40, 40"/>
+    <view class="CAnimKnob" origin="150, 120" size="40, 40" control-tag="Gain"/>
   </template>)";
 
 // Mode: a menu of three entries and a switch view with a page per entry.
@@ -87,44 +95,17 @@ ProbeSetup menuShape()
     return config;
 }
 
-// The package's bundle as a host registers it, with the description a test writes.
-class DescriptionBundle
-{
-public:
-    DescriptionBundle()
-    {
-        char folderTemplate[] = "/tmp/aax-editor-test-XXXXXX";
-        const char* made = ::mkdtemp(folderTemplate);
-        // An install folder with non-ASCII names: its path takes more bytes than characters.
-        root = std::string(made ? made : "/tmp/aax-editor-test") +
-               "/Plug-Ins \xC3\x9C"
-               "ber \xE9\x9F\xB3/Orvanel.aaxplugin";
-        std::filesystem::create_directories(root + "/Contents/Resources");
-        std::ofstream(root + "/Contents/Info.plist")
-            << "<plist><dict><key>CFBundleIdentifier</key><string>developer.aax.orvanel</string>"
-               "<key>CFBundleExecutable</key><string>Orvanel</string></dict></plist>\n";
-        bundle = TvxCFBundleRegister(root.c_str(), nullptr);
-    }
-    ~DescriptionBundle()
-    {
-        if (bundle)
-            TvxCFBundleUnregister(bundle);
-        std::error_code ignored;
-        std::filesystem::remove_all(std::filesystem::path(root).parent_path().parent_path(),
-                                    ignored);
-    }
-    void write(const std::string& text) const
-    {
-        std::ofstream(root + "/Contents/Resources/Tavrix.uidesc") << text;
-    }
-    std::string root;
-    CFBundleRef bundle = nullptr;
-};
-
 class AaxEditorTest : public AaxHostTest
 {
 protected:
-    static void SetUpTestSuite() { sBundle = new DescriptionBundle(); }
+    static void SetUpTestSuite()
+    {
+        // An install folder with non-ASCII names: its path takes more bytes than characters.
+        sBundle = new DescriptionBundle("developer.aax.orvanel",
+                                        "Plug-Ins \xC3\x9C"
+                                        "ber \xE9\x9F\xB3",
+                                        "Orvanel.aaxplugin", "Orvanel");
+    }
     static void TearDownTestSuite()
     {
         delete sBundle;
@@ -135,8 +116,14 @@ protected:
     void openWindow(const char* views, const ProbeSetup& config = aaxprobe::orvanelShape(),
                     int32_t containerType = AAX_eViewContainer_Type_NSView)
     {
+        openDescription(description(views), config, containerType);
+    }
+    // The same on a whole description of the test's own.
+    void openDescription(const std::string& text, const ProbeSetup& config,
+                         int32_t containerType = AAX_eViewContainer_Type_NSView)
+    {
         ASSERT_NE(nullptr, sBundle->bundle) << "the description bundle could not be registered";
-        sBundle->write(description(views));
+        sBundle->write(text);
         aaxhost::Instance& instance = make(kStereo, config);
         host = &instance;
         gui = dynamic_cast<Tavrix_GUI*>(instance.gui());
@@ -164,13 +151,14 @@ protected:
         return found;
     }
 
-    void mouse(hostview::MouseEvent::Type type, double x, double y, int modifiers = 0)
+    void mouse(hostview::MouseEvent::Type type, double x, double y, int modifiers = 0,
+               int buttons = hostview::kButtonLeft)
     {
         hostview::MouseEvent e;
         e.type = type;
         e.x = x;
         e.y = y;
-        e.buttons = hostview::kButtonLeft;
+        e.buttons = buttons;
         e.modifiers = modifiers;
         view.injectMouse(e);
     }
@@ -346,6 +334,169 @@ TEST_F(AaxEditorTest, MenuEntryIsSetAsNormalizedValueAndSwitchViewsFollow)
     EXPECT_EQ(1, pages->getCurrentViewIndex());
 }
 
+// Gain: a label and the pad's y; Distance: a switch and its pages; Wet: a segment button and its
+// pages; Dry: the pad's x; two tab switches and their pages.
+const char* const kPageViews = R"(
+  <template name="Editor" size="400, 300">
+    <view class="CTextLabel" origin="10, 10" size="80, 20" control-tag="Gain"/>
+    <view class="CHorizontalSwitch" origin="10, 40" size="60, 20" control-tag="Distance"
+          sub-pixmaps="3" min-value="0" max-value="2"/>
+    <view class="UIViewSwitchContainer" origin="80, 40" size="20, 20" animation-time="0"
+          template-names="A,B,C" template-switch-control="Distance"/>
+    <view class="CSegmentButton" origin="10, 70" size="90, 20" control-tag="Wet"
+          segment-names="A,B,C" min-value="0" max-value="2"/>
+    <view class="UIViewSwitchContainer" origin="110, 70" size="20, 20" animation-time="0"
+          template-names="A,B,C" template-switch-control="Wet"/>
+    <view class="CXYPad" origin="200, 10" size="100, 100" control-tag="Pair"
+          control-tagX="Dry" control-tagY="Gain"/>
+    <view class="CHorizontalSwitch" origin="10, 100" size="60, 20" control-tag="Tab"
+          sub-pixmaps="3" min-value="0" max-value="2"/>
+    <view class="CHorizontalSwitch" origin="10, 130" size="60, 20" control-tag="Tab"
+          sub-pixmaps="3" min-value="0" max-value="2"/>
+    <view class="UIViewSwitchContainer" origin="80, 100" size="20, 20" animation-time="0"
+          template-names="A,B,C" template-switch-control="Tab"/>
+  </template>
+  <template name="A" class="CViewContainer" size="20, 20"/>
+  <template name="B" class="CViewContainer" size="20, 20"/>
+  <template name="C" class="CViewContainer" size="20, 20"/>)";
+
+// A tab switch holding a value the toolkit's setValue would refuse, as a control a plug-in
+// supplies may.
+class RawSwitch : public CHorizontalSwitch
+{
+public:
+    explicit RawSwitch(int32 nTag)
+        : CHorizontalSwitch(CRect(0, 0, 30, 10), nullptr, nTag, 3, 10, 3, nullptr, CPoint(0, 0))
+    {
+    }
+    void forceValue(float v) { value = v; }
+};
+
+// Orvanel's shape with units around spaces on Gain.
+ProbeSetup pageShape()
+{
+    ProbeSetup config = aaxprobe::orvanelShape();
+    config.controls[0].units = " dB ";
+    return config;
+}
+
+// The switch view among the editor's containers that the tag controls.
+CTVXSwitchView* pagesOf(CTvxVSTEditor& editor, int32_t tag)
+{
+    for (int32 i = 0; i < editor.m_nViewContainerCount; ++i)
+        if (auto* pages = dynamic_cast<CTVXSwitchView*>(editor.m_ppViewContainers[i]))
+            if (pages->getControllerTag() == tag)
+                return pages;
+    return nullptr;
+}
+
+// Where a pad shows its puck: x, and y from the top.
+struct Puck
+{
+    explicit Puck(CControl* pad) { CXYPad::calculateXY(pad->getValue(), x, y); }
+    float x = 0.0f, y = 0.0f;
+};
+
+// Host reports, one after the other: each row gives the state of every view afterwards. Switch
+// positions round to the nearest item, the pages follow, the pad moves the axis of the report
+// with y pointing up, and the units are trimmed.
+TEST_F(AaxEditorTest, HostReportsMoveSwitchesSegmentsPadsAndTheirPages)
+{
+    openWindow(kPageViews, pageShape());
+    ASSERT_TRUE(editor().isOpen());
+    CTextLabel* label = editor().m_ppTaggedTextLabels[0];
+    CControl* sw = editor().m_ppHorizSwitches[0];
+    auto* segments = dynamic_cast<CSegmentButton*>(editor().m_ppSegmentButtons[0]);
+    CControl* pad = editor().m_ppXYPads[0];
+    CTVXSwitchView* swPages = pagesOf(editor(), 1);
+    CTVXSwitchView* segmentPages = pagesOf(editor(), 2);
+    ASSERT_TRUE(segments && swPages && segmentPages);
+
+    struct Row
+    {
+        const char* name;
+        const char* id;
+        double value;
+        const char* label;
+        float padX, padScreenY;
+        float sw;
+        int swPage;
+        uint32_t segment;
+        int segmentPage;
+    };
+    const Row rows[] = {
+        {"Gain: trimmed units, the pad's y up", "1", 0.25, "37.50 dB", 0.0f, 0.75f, 1, 1, 1, 1},
+        {"Dry: the pad's x alone", "4", 0.6, "37.50 dB", 0.6f, 0.75f, 1, 1, 1, 1},
+        {"switch at the top", "2", 1.0, "37.50 dB", 0.6f, 0.75f, 2, 2, 1, 1},
+        {"switch rounds up to item 1", "2", 0.4, "37.50 dB", 0.6f, 0.75f, 1, 1, 1, 1},
+        {"segment rounds up to item 2", "3", 0.76, "37.50 dB", 0.6f, 0.75f, 1, 1, 2, 2},
+        {"segment rounds down to item 0", "3", 0.2, "37.50 dB", 0.6f, 0.75f, 1, 1, 0, 0},
+        {"Gain again: the pad's x stays", "1", 0.5, "75.00 dB", 0.6f, 0.5f, 1, 1, 0, 0},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        ASSERT_EQ(AAX_SUCCESS, host->setNormalized(r.id, r.value));
+        EXPECT_EQ(AAX_SUCCESS, gui->ParameterUpdated(r.id));
+        EXPECT_EQ(r.label, textOf(label));
+        EXPECT_NEAR(r.padX, Puck(pad).x, 1e-3f);
+        EXPECT_NEAR(r.padScreenY, Puck(pad).y, 1e-3f);
+        EXPECT_EQ(r.sw, sw->getValue());
+        EXPECT_EQ(r.swPage, swPages->getCurrentViewIndex());
+        EXPECT_EQ(r.segment, segments->getSelectedSegment());
+        EXPECT_EQ(r.segmentPage, segmentPages->getCurrentViewIndex());
+    }
+}
+
+// A drag of the pad bound to two controls sets x on the X tag's parameter and y, pointing up, on
+// the Y tag's.
+TEST_F(AaxEditorTest, PairPadSetsBothAxesPointingUp)
+{
+    openWindow(kPageViews, pageShape());
+    auto* pad = dynamic_cast<CXYPadZQ*>(editor().m_ppXYPads[0]);
+    ASSERT_NE(nullptr, pad);
+    host->automation().takePending();
+    // The pad's own drag value, in screen orientation.
+    pad->m_bMouseDown = true;
+    pad->setValue(CXYPad::calculateValue(0.25f, 0.6f));
+    editor().valueChanged(pad);
+    pad->m_bMouseDown = false;
+    double x = -1.0, y = -1.0;
+    const auto pending = host->automation().takePending();
+    for (const auto& request : pending)
+    {
+        if (request.first == "4")
+            x = request.second;
+        if (request.first == "1")
+            y = request.second;
+    }
+    EXPECT_EQ(2u, pending.size());
+    EXPECT_NEAR(0.25, x, 1e-6);
+    EXPECT_NEAR(0.4, y, 1e-6);
+}
+
+// A tab switch moves its pages and the other tab switches; a value that names no item moves
+// neither.
+TEST_F(AaxEditorTest, TabValueThatIsNotFiniteLeavesTheTabControls)
+{
+    openWindow(kPageViews, pageShape());
+    CControl* sender = editor().m_ppHorizSwitches[1];
+    CControl* other = editor().m_ppHorizSwitches[2];
+    CTVXSwitchView* pages = pagesOf(editor(), kFirstTabSwitchTag);
+    ASSERT_NE(nullptr, pages);
+    sender->setValue(2.0f);
+    editor().valueChanged(sender);
+    EXPECT_EQ(2.0f, other->getValue());
+    EXPECT_EQ(2, pages->getCurrentViewIndex());
+
+    RawSwitch lost(kFirstTabSwitchTag);
+    lost.forceValue(std::nanf(""));
+    editor().valueChanged(&lost);
+    EXPECT_EQ(2.0f, sender->getValue());
+    EXPECT_EQ(2.0f, other->getValue());
+    EXPECT_EQ(2, pages->getCurrentViewIndex());
+}
+
 // A plug-in's further display changes: each row goes to its record's parameter by type.
 class RowsPlugIn : public CPlugIn
 {
@@ -478,6 +629,41 @@ TEST_F(AaxEditorTest, ClicksAndDragsAreOfferedToTheHostFirst)
     EXPECT_TRUE(container.mouseCalls.empty());
 }
 
+// Every bound control is offered with its own parameter, the control tagged 0 as well, and a
+// move with no button held (a hover) is offered like a drag.
+TEST_F(AaxEditorTest, EveryBoundControlIsOfferedItsParameter)
+{
+    openWindow(kWindowViews);
+    container.mouseAnswer = AAX_ERROR_UNIMPLEMENTED;
+    using Type = hostview::MouseEvent::Type;
+    struct Row
+    {
+        const char* name;
+        Type type;
+        int buttons;
+        double x, y;
+        const char* identifier;
+    };
+    const Row rows[] = {
+        {"a click on the knob tagged 0", Type::Down, hostview::kButtonLeft, 170, 140, "1"},
+        {"a click on the knob tagged 2", Type::Down, hostview::kButtonLeft, 30, 30, "3"},
+        {"a click on the button tagged 4", Type::Down, hostview::kButtonLeft, 30, 70, "5"},
+        {"a hover over the knob tagged 0", Type::Moved, 0, 170, 140, "1"},
+        {"a hover over the knob tagged 2", Type::Moved, 0, 30, 30, "3"},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        container.mouseCalls.clear();
+        mouse(r.type, r.x, r.y, 0, r.buttons);
+        ASSERT_EQ(1u, container.mouseCalls.size());
+        EXPECT_EQ(r.type == Type::Moved, container.mouseCalls[0].drag);
+        EXPECT_EQ(r.identifier, container.mouseCalls[0].identifier);
+        if (r.type == Type::Down)
+            mouse(Type::Up, r.x, r.y);
+    }
+}
+
 TEST_F(AaxEditorTest, GUIObjectDestroyedWithTheWindowUpClosesTheEditorFirst)
 {
     openWindow(kWindowViews);
@@ -595,6 +781,122 @@ TEST_F(AaxEditorTest, PlugInsOwnGUIHearsChangesOnlyWhileOpen)
     // A closed own GUI is not told about changes any more.
     EXPECT_EQ(AAX_SUCCESS, own->ParameterUpdated("1"));
     EXPECT_EQ(1u, model.plugIn.changes.size());
+}
+
+// The plug-in's answers to messages 5 and 6 decide which window opens; whichever opened, taking
+// the container away closes it: a refused own GUI leaves the framework editor, which the close
+// must not keep (message 7 is still sent, as message 5 says there is an own GUI).
+TEST_F(AaxEditorTest, OwnGUIAnswersDecideTheWindowAndTheCloseEndsIt)
+{
+    for (const OwnGUICase& c : ownGUICases())
+    {
+        SCOPED_TRACE(c.name);
+        ProbeSetup config = aaxprobe::orvanelShape();
+        config.ownGUI = c.ownGUI;
+        openWindow(kWindowViews, config);
+        ProbeEffect& plugIn = *probes.back();
+        EXPECT_EQ(c.editor, editor().isOpen());
+        EXPECT_EQ(c.editor, view.client() != nullptr);
+        AAX_Point size{};
+        gui->GetViewSize(&size);
+        EXPECT_EQ(c.editor ? 400.0f : ProbeSetup::kOwnGUIWidth, size.horz);
+        EXPECT_EQ(c.editor ? 300.0f : ProbeSetup::kOwnGUIHeight, size.vert);
+        EXPECT_EQ(c.opening, plugIn.windowMessages());
+        expectOpenOwnGUIRecord(plugIn, view.nativeHandle(), nullptr, host->dataModel());
+
+        plugIn.guiMessages.clear();
+        gui->SetViewContainer(nullptr);
+        EXPECT_EQ(c.closing, plugIn.windowMessages());
+        EXPECT_FALSE(editor().isOpen());
+        EXPECT_EQ(nullptr, view.client());
+        // Nothing of a window is left to offer a click to the withdrawn container.
+        container.mouseCalls.clear();
+        mouse(hostview::MouseEvent::Type::Down, 30, 30);
+        EXPECT_TRUE(container.mouseCalls.empty());
+    }
+}
+
+const char* const kBareViews = R"(<template name="Editor" size="100, 100"/>)";
+
+// The control map handed to the editor: the list indices of the controls of types 100, 102, 103,
+// 104 and 106, in list order.
+TEST_F(AaxEditorTest, ControlMapHoldsTheBoundTypesInListOrder)
+{
+    for (const ControlMapCase& c : controlMapCases())
+    {
+        SCOPED_TRACE(c.name);
+        openWindow(kBareViews, ProbeSetup::ofTypes(c.types));
+        ASSERT_TRUE(editor().isOpen());
+        expectControlMap(editor(), c.map);
+    }
+}
+
+// A host report of a list index that is not below the control map's count moves no view, XY
+// pads included, even when the index has a record.
+TEST_F(AaxEditorTest, ListIndexBeyondTheControlMapMovesNoPad)
+{
+    // The map is 0, 1, 2, 4 (count 4); tag 4 stands fourth among the control tags.
+    const char* const text = R"(<vstgui-ui-description version="1">
+      <control-tags>
+        <control-tag name="C0" tag="0"/> <control-tag name="C1" tag="1"/>
+        <control-tag name="C2" tag="2"/> <control-tag name="C4" tag="4"/>
+      </control-tags>
+      <template name="Editor" size="200, 200">
+        <view class="CXYPad" origin="10, 10" size="100, 100" control-tag="Pair"
+              control-tagX="C4" control-tagY="C0"/>
+      </template></vstgui-ui-description>)";
+    openDescription(text, ProbeSetup::ofTypes({100, 100, 103, 105, 102}));
+    ASSERT_TRUE(editor().isOpen());
+    CControl* pad = editor().m_ppXYPads[0];
+    ASSERT_NE(nullptr, editor().getRecordForTag(4));
+    const float x = Puck(pad).x;
+
+    ASSERT_EQ(AAX_SUCCESS, host->setNormalized("5", 1.0));
+    gui->ParameterUpdated("5");
+    EXPECT_EQ(x, Puck(pad).x);
+    // Its other axis, below the count, follows.
+    ASSERT_EQ(AAX_SUCCESS, host->setNormalized("1", 0.25));
+    gui->ParameterUpdated("1");
+    EXPECT_EQ(x, Puck(pad).x);
+    EXPECT_NEAR(0.75f, Puck(pad).y, 1e-3f);
+}
+
+// The plug-in's meter levels, written back by the render callback, reach the LEDs: at once as the
+// host reports their parameters, and on the timer's ticks.
+TEST_F(AaxEditorTest, PlugInMeterLevelsReachTheLEDs)
+{
+    ledmeter::writeImages(*sBundle);
+    StandIn::setResourceDirectory(sBundle->resources());
+    const std::string views = ledmeter::bitmaps() + R"(<template name="Editor" size="100, 120">)" +
+                              ledmeter::view(10, 10, "L") + ledmeter::view(40, 10, "R") +
+                              "</template>";
+    openWindow(views.c_str());
+    ASSERT_TRUE(editor().isOpen());
+    ASSERT_EQ(2, editor().m_nVuMeterCount);
+    view.setSize(100, 120);
+    auto tick = [this](int n)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            TvxCFRunLoopAdvance(CFRunLoopGetCurrent(), 50.0);
+            view.update();
+        }
+    };
+    // The meters fall from the top of their scale to rest.
+    tick(80);
+    EXPECT_EQ(0, ledmeter::litLeds(view, 10, 10));
+    EXPECT_EQ(0, ledmeter::litLeds(view, 40, 10));
+
+    probes.back()->setup.meterOutput = 0.8f;
+    Buffers buffers(2, 2, 64);
+    render(*host, buffers);
+    host->applyPendingRequests(); // the host's main thread: values stored and reported
+    EXPECT_FLOAT_EQ(0.8f, editor().m_ppVuMeters[0]->getValue());
+    EXPECT_FLOAT_EQ(0.8f, editor().m_ppVuMeters[1]->getValue());
+    tick(5);
+    EXPECT_EQ(8, ledmeter::litLeds(view, 10, 10));
+    EXPECT_EQ(8, ledmeter::litLeds(view, 40, 10));
+    StandIn::setResourceDirectory("");
 }
 
 TEST(AaxEditorDisplayString, ValuesAsTheirRecordsShowThem)

@@ -38,9 +38,11 @@ void addPresets(ProbeEffect& probe)
 {
     for (int n = 0; n < 12; ++n)
     {
-        probe.ctrl(auprobe::kGain).dPresetValues[n] = n + 0.5;
-        probe.ctrl(auprobe::kCount).dPresetValues[n] = n - 3;
-        probe.ctrl(auprobe::kMode).dPresetValues[n] = n % 3;
+        // A setup of fewer controls has the presets of those it has.
+        const double values[] = {n + 0.5, n - 3.0, static_cast<double>(n % 3)};
+        for (uint32_t c = auprobe::kGain; c <= auprobe::kMode && c < probe.setup.controls.size();
+             ++c)
+            probe.ctrl(c).dPresetValues[n] = values[c];
         probe.m_JoystickXCtrl.dPresetValues[n] = 0.1 * n;
         probe.m_JoystickYCtrl.dPresetValues[n] = -0.1 * n;
     }

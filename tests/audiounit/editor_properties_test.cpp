@@ -1,7 +1,9 @@
 // The Audio Unit deliverable's editor properties as a host and its view use them: the Cocoa view
 // property, opening with the 24-byte record (and refusing less), closing, reopening, a bundle
 // without its view or its GUI description, an install folder with non-ASCII characters, an
-// instance disposed with its window up, and memory over many open/close cycles.
+// instance disposed with its window up, and memory over many open/close cycles. Then the binding
+// over the probe effect: the plug-in's own GUI or the framework editor, the control map, and the
+// plug-in's meter levels on the editor's LEDs.
 
 #include <AudioToolbox/AudioToolbox.h>
 #include <gtest/gtest.h>
@@ -11,9 +13,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <vstgui/standin.h>
 
 #include "Tavrix2AUFilter.h"
 #include "bundle_variant.h"
+#include "editor_bundle.h"
+#include "binding_cases.h"
+#include "probe_support.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -314,6 +322,149 @@ TEST_F(EditorProperties, HundredOpenCloseCyclesStayFlat)
     RecordProperty("bytes_grown",
                    std::to_string(static_cast<long>(after) - static_cast<long>(before)));
     EXPECT_LT(after, before + 64 * 1024) << "grew by " << (after - before) << " bytes";
+}
+
+// ---- The binding over the probe effect, on a GUI description of the test's own ----
+
+// The probe's controls by list index; two meters on Level and Peak.
+std::string probeDescription()
+{
+    return std::string(R"(<vstgui-ui-description version="1">
+      <control-tags>
+        <control-tag name="Gain" tag="0"/> <control-tag name="Count" tag="1"/>
+        <control-tag name="Mode" tag="2"/> <control-tag name="Level" tag="3"/>
+        <control-tag name="Peak" tag="4"/>
+      </control-tags>)") +
+           ledmeter::bitmaps() + R"(<template name="Editor" size="100, 120">)" +
+           ledmeter::view(10, 10, "Level") + ledmeter::view(40, 10, "Peak") +
+           "</template></vstgui-ui-description>";
+}
+
+class ProbeEditor : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(bundle.bundle, nullptr);
+        bundle.write(probeDescription());
+        ledmeter::writeImages(bundle);
+        VSTGUI::StandIn::setResourceDirectory(bundle.resources());
+    }
+    void TearDown() override
+    {
+        unit.reset();
+        VSTGUI::StandIn::setResourceDirectory("");
+        ProbeEffect::next() = auprobe::setup();
+    }
+
+    // An instance over a probe of this setup, through the component entry.
+    void make(const ProbeSetup& setup)
+    {
+        ProbeEffect::next() = setup;
+        unit = std::make_unique<TestUnit>(probeComponent(), kTvxRouteEntry);
+        ASSERT_EQ(unit->status, noErr);
+    }
+    Tavrix2AUFilter& filter() const
+    {
+        return *reinterpret_cast<Tavrix2AUFilter*>(GetComponentInstanceStorage(unit->unit));
+    }
+    OSStatus open(AU_EDITOR_INFO& record)
+    {
+        record = {view.nativeHandle(), -1.0f, -1.0f, unit->unit};
+        return AudioUnitSetProperty(unit->unit, kTvxAUProperty_OpenEditor, kAudioUnitScope_Global,
+                                    0, &record, sizeof(record));
+    }
+    OSStatus close()
+    {
+        const UInt32 unused = 0;
+        return AudioUnitSetProperty(unit->unit, kTvxAUProperty_CloseEditor, kAudioUnitScope_Global,
+                                    0, &unused, sizeof(unused));
+    }
+    void tick(int n)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            TvxCFRunLoopAdvance(CFRunLoopGetCurrent(), 50);
+            view.update();
+        }
+    }
+
+    DescriptionBundle bundle{"developer.audiounit.orvanel", "plugins", "Orvanel_AU.component",
+                             "Orvanel_AU"};
+    hostview::HostView view{1, 1};
+    std::unique_ptr<TestUnit> unit;
+};
+
+// The plug-in's answers to messages 5 and 6 decide which window opens; whichever opened, 64001
+// closes it: a refused own GUI leaves the framework editor, which the close must not leave open
+// (message 7 is still sent, as message 5 says there is an own GUI).
+TEST_F(ProbeEditor, OwnGUIAnswersDecideTheWindowAndTheCloseEndsIt)
+{
+    for (const OwnGUICase& c : ownGUICases())
+    {
+        SCOPED_TRACE(c.name);
+        ProbeSetup setup = auprobe::setup();
+        setup.ownGUI = c.ownGUI;
+        make(setup);
+        ProbeEffect& plugIn = *ProbeEffect::last();
+        AU_EDITOR_INFO record{};
+        ASSERT_EQ(open(record), noErr);
+        EXPECT_EQ(filter().m_GUIEditor.isOpen(), c.editor);
+        EXPECT_EQ(view.client() != nullptr, c.editor);
+        EXPECT_EQ(record.width, c.editor ? 100.0f : ProbeSetup::kOwnGUIWidth);
+        EXPECT_EQ(record.height, c.editor ? 120.0f : ProbeSetup::kOwnGUIHeight);
+        EXPECT_EQ(plugIn.windowMessages(), c.opening);
+        expectOpenOwnGUIRecord(plugIn, view.nativeHandle(), unit->unit, nullptr);
+
+        plugIn.guiMessages.clear();
+        EXPECT_EQ(close(), noErr);
+        EXPECT_EQ(plugIn.windowMessages(), c.closing);
+        EXPECT_FALSE(filter().m_GUIEditor.isOpen());
+        EXPECT_EQ(view.client(), nullptr);
+        unit.reset();
+    }
+}
+
+// The control map handed to the editor: the list indices of the controls of types 100, 102, 103,
+// 104 and 106, in list order.
+TEST_F(ProbeEditor, ControlMapHoldsTheBoundTypesInListOrder)
+{
+    for (const ControlMapCase& c : controlMapCases())
+    {
+        SCOPED_TRACE(c.name);
+        make(ProbeSetup::ofTypes(c.types));
+        AU_EDITOR_INFO record{};
+        ASSERT_EQ(open(record), noErr);
+        ASSERT_TRUE(filter().m_GUIEditor.isOpen());
+        expectControlMap(filter().m_GUIEditor, c.map);
+        EXPECT_EQ(close(), noErr);
+        unit.reset();
+    }
+}
+
+// The plug-in's meter levels reach the LEDs: the render copies them into their parameters and the
+// editor's timer reads those of the meter map it was handed, slot 0 (Level, ID 50) included.
+TEST_F(ProbeEditor, PlugInMeterLevelsReachTheLEDs)
+{
+    make(auprobe::setup());
+    ASSERT_EQ(unit->configure(48000.0, 2, 2), noErr);
+    AU_EDITOR_INFO record{};
+    ASSERT_EQ(open(record), noErr);
+    ASSERT_TRUE(filter().m_GUIEditor.isOpen());
+    view.setSize(100, 120);
+    // The meters fall from the top of their scale to rest.
+    tick(80);
+    EXPECT_EQ(ledmeter::litLeds(view, 10, 10), 0);
+    EXPECT_EQ(ledmeter::litLeds(view, 40, 10), 0);
+
+    // Level takes the first input's magnitude, Peak 0.25.
+    TestUnit::Channels input(2, std::vector<float>(64, 0.8f));
+    TestUnit::Channels output;
+    ASSERT_EQ(unit->render(input, output, 64), noErr);
+    tick(5);
+    EXPECT_EQ(ledmeter::litLeds(view, 10, 10), 8);
+    EXPECT_EQ(ledmeter::litLeds(view, 40, 10), 2);
+    EXPECT_EQ(close(), noErr);
 }
 
 } // namespace

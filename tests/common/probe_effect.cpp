@@ -20,6 +20,26 @@ ProbeSetup ProbeSetup::floats(int n)
     return setup;
 }
 
+ProbeSetup ProbeSetup::ofTypes(const std::vector<uint32_t>& types)
+{
+    ProbeSetup setup;
+    for (uint32_t type : types)
+    {
+        ProbeControl control;
+        control.name = "C" + std::to_string(setup.controls.size());
+        control.ctrlType = type;
+        if (type == kCtrlMeter)
+            control.dataType = kDataNone;
+        if (type == kCtrlEnumerated)
+        {
+            control.dataType = kDataUINT;
+            control.enumList = "A,B";
+        }
+        setup.controls.push_back(control);
+    }
+    return setup;
+}
+
 ProbeSetup& ProbeEffect::next()
 {
     static ProbeSetup setup;
@@ -235,6 +255,53 @@ bool ProbeEffect::processAuxInputBus(audioProcessData* p)
     }
     ++auxCount;
     return true;
+}
+
+void* ProbeEffect::showGUI(VSTGUI_VIEW_INFO* pInfo)
+{
+    if (!pInfo)
+        return CPlugIn::showGUI(pInfo);
+    if (pInfo->uMessage != kGUITimerPing)
+        guiMessages.push_back(*pInfo);
+    if (setup.ownGUI == ProbeSetup::kNoOwnGUI)
+        return CPlugIn::showGUI(pInfo);
+    switch (pInfo->uMessage)
+    {
+    case kGUIHasOwnGUI:
+        pInfo->bHasOwnGUI = true;
+        return nullptr;
+    case kGUIOpenOwnGUI:
+        if (setup.ownGUI == ProbeSetup::kOwnGUIRefused)
+            return nullptr;
+        pInfo->nGUIWidth = ProbeSetup::kOwnGUIWidth;
+        pInfo->nGUIHeight = ProbeSetup::kOwnGUIHeight;
+        return this;
+    case kGUICloseOwnGUI:
+        return nullptr;
+    default:
+        return CPlugIn::showGUI(pInfo);
+    }
+}
+
+std::vector<uint32_t> ProbeEffect::windowMessages() const
+{
+    std::vector<uint32_t> numbers;
+    for (const VSTGUI_VIEW_INFO& info : guiMessages)
+    {
+        const uint32_t m = info.uMessage;
+        if (m == kGUIOpened || m == kGUIClosing || m == kGUIHasOwnGUI || m == kGUIOpenOwnGUI ||
+            m == kGUICloseOwnGUI)
+            numbers.push_back(m);
+    }
+    return numbers;
+}
+
+const VSTGUI_VIEW_INFO* ProbeEffect::firstMessage(uint32_t uMessage) const
+{
+    for (const VSTGUI_VIEW_INFO& info : guiMessages)
+        if (info.uMessage == uMessage)
+            return &info;
+    return nullptr;
 }
 
 int ProbeEffect::changesOf(int controlID) const

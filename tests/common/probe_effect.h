@@ -49,9 +49,21 @@ struct ProbeSetup
     ProbeFrameRule frameRule = nullptr;
     // For a binding's factory: which exception it throws instead of creating the probe (0: none).
     int throwInFactory = 0;
+    // Its answers to the own-GUI messages: none of its own (message 5 says no), or yes to
+    // message 5 and then a refusal of message 6, or a window of kOwnGUIWidth x kOwnGUIHeight.
+    enum OwnGUI
+    {
+        kNoOwnGUI,
+        kOwnGUIRefused,
+        kOwnGUIOpens
+    } ownGUI = kNoOwnGUI;
+    static constexpr int32_t kOwnGUIWidth = 320, kOwnGUIHeight = 200;
 
     // n float controls 0..1, the first at 1, no meters.
     static ProbeSetup floats(int n);
+    // One control of each type, in order: meters (103) without a value type, enumerated controls
+    // (102) with the items "A,B", every other type a float 0..1.
+    static ProbeSetup ofTypes(const std::vector<uint32_t>& types);
 };
 
 // One MIDI hook call; a and b are the note and velocity, the wheel value, or the data bytes.
@@ -103,6 +115,8 @@ public:
                      unsigned char data2) TVX_NONBLOCKING override;
     void processTavrixMessage(uint32_t message, PROCESS_INFO& info) TVX_NONBLOCKING override;
     bool processAuxInputBus(audioProcessData* data) TVX_NONBLOCKING override;
+    // Answers the own-GUI messages as the setup says; every other message goes to the base.
+    void* showGUI(VSTGUI_VIEW_INFO* pInfo) override;
 
     CUICtrl& ctrl(uint32_t listIndex) { return *m_ppControlTable[listIndex]; }
     float gain() const { return tvxLoadRelaxed(&floats[0]); }
@@ -161,6 +175,13 @@ public:
     };
     int wholeBufferCalls = 0;
     std::vector<WholeBuffer> wholeBuffers;
+
+    // Every GUI message but the timer's, as it arrived (main thread only).
+    std::vector<VSTGUI_VIEW_INFO> guiMessages;
+    // The numbers of those that open and close windows (0, 1, 5, 6 and 7), in order.
+    std::vector<uint32_t> windowMessages() const;
+    // The first message of that number; null when none came.
+    const VSTGUI_VIEW_INFO* firstMessage(uint32_t uMessage) const;
 
 private:
     void record(const MidiCall& call) TVX_NONBLOCKING;

@@ -111,6 +111,19 @@ TEST_F(Binding, ReadBackShowsTheHostsValuesAndTheListenerHearsTheJoystick)
     EXPECT_NEAR(y, 0.0f, 1e-3f);
 }
 
+// The read-back covers the two joystick parameters after the controls' (n and n + 1).
+TEST_F(Binding, ReadBackIncludesTheJoystickAxes)
+{
+    store->set(kTaperControlCount, -0.25f);
+    store->set(kTaperControlCount + 1, 0.25f);
+    ASSERT_TRUE(openBound(
+        R"(<view class="CXYPad" origin="10, 10" size="100, 100" control-tag="Vector"/>)"));
+    float x = 0, y = 0;
+    CXYPad::calculateXY(editor->m_ppXYPads[0]->getValue(), x, y);
+    EXPECT_NEAR(x, 0.375f, 1e-3f);
+    EXPECT_NEAR(y, 0.375f, 1e-3f); // up is above the centre
+}
+
 // A host that cannot give a parameter ends the read-back there: later values are not shown and
 // the frame is not activated.
 TEST_F(Binding, ReadBackStopsAtTheFirstUnreadableParameter)

@@ -97,6 +97,19 @@ TEST_F(FromHost, HostChangeMovesEveryControlBoundToIt)
          }},
         {"volt/octave 640 is about half way", kVolt, 640.0f,
          [&] { EXPECT_NEAR(knobs[2]->getValue(), 0.5f, 0.01f); }},
+        // 0.1 + 9.9 * (1 + 5/12 log10 0.25): a quarter up the log taper.
+        {"log moves the pad's y alone, through the taper", kLog, 7.5165f,
+         [&]
+         {
+             EXPECT_NEAR(padX(pair), 0.5f, 1e-3f);
+             EXPECT_NEAR(padScreenY(pair), 0.75f, 1e-3f);
+         }},
+        {"linear moves the pad's x alone", kLin, 0.5f,
+         [&]
+         {
+             EXPECT_NEAR(padX(pair), 0.25f, 1e-3f);
+             EXPECT_NEAR(padScreenY(pair), 0.75f, 1e-3f);
+         }},
         {"enumerated is linear", kThree, 1.0f,
          [&]
          {
@@ -113,6 +126,13 @@ TEST_F(FromHost, HostChangeMovesEveryControlBoundToIt)
          }},
         {"menu ignores a value beyond its entries", kThree, 3.0f,
          [&] { EXPECT_EQ(menu->getCurrentIndex(), 2); }},
+        {"items truncated", kThree, 1.6f,
+         [&]
+         {
+             EXPECT_EQ(menu->getCurrentIndex(), 1);
+             EXPECT_EQ(segments->getSelectedSegment(), 1u);
+             EXPECT_EQ(vswitch->getValue(), 1.0f);
+         }},
         {"switch on", kBoost, 1.0f,
          [&]
          {

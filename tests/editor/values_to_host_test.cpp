@@ -9,6 +9,8 @@
 #include "Nembril.h"
 #include "XYPadZQ.h"
 
+#include <limits>
+
 namespace editor_test
 {
 namespace
@@ -29,6 +31,18 @@ std::string knobRow(std::initializer_list<const char*> names)
 }
 
 using ToHost = ValuesFixture;
+
+// A tab switch holding a value the toolkit's setValue would refuse, as a control a plug-in
+// supplies may.
+class RawSwitch : public CHorizontalSwitch
+{
+public:
+    explicit RawSwitch(int32 nTag)
+        : CHorizontalSwitch(CRect(0, 0, 30, 10), nullptr, nTag, 3, 10, 3, nullptr, CPoint(0, 0))
+    {
+    }
+    void forceValue(float v) { value = v; }
+};
 
 struct DragCase
 {
@@ -56,6 +70,7 @@ TEST_F(ToHost, KnobDragSetsItsParameterThroughTheTaper)
         {"log half", 1, kLog, 0.0f, 100, 8.75840f, 3e-4f},
         // 20 * 2^(0.5 * 10)
         {"volt/octave half", 2, kVolt, 0.0f, 100, 640.0f, 1.0f},
+        {"volt/octave at the top is its upper limit", 2, kVolt, 0.5f, 120, 20480.0f, 1.0f},
         {"enumerated rounds to an item", 3, kThree, 0.0f, 70, 1.0f, 0.0f},
         {"enumerated at the top", 3, kThree, 0.0f, 200, 2.0f, 0.0f},
         {"enumerated volt/octave takes the bound item", 4, kVoEnum, 0.0f, 20, 1.0f, 0.0f},
@@ -241,11 +256,27 @@ TEST_F(ToHost, PairPadSetsBothBoundControls)
     auto* halfBound = listed<CXYPadZQ>(editor->m_ppXYPads, editor->m_nXYPadCount, 1);
     ASSERT_TRUE(pair && halfBound);
 
-    pair->m_bMouseDown = true;
-    pair->setValue(CXYPad::calculateValue(0.25f, 0.0f)); // top: y = 1 for the host
-    editor->valueChanged(pair);
-    EXPECT_NEAR(store->get(kLin), 0.5f, 1e-5f);
-    EXPECT_NEAR(store->get(kLog), 10.0f, 1e-4f);
+    struct Row
+    {
+        const char* name;
+        float x, y; // on screen, y down
+        float lin, log;
+    };
+    const Row rows[] = {
+        {"top: y is 1 for the host", 0.25f, 0.0f, 0.5f, 10.0f},
+        // 0.1 + 9.9 * (1 + 5/12 log10 0.25)
+        {"a quarter up: the log taper of 0.25", 0.75f, 0.75f, 1.5f, 7.5165f},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        pair->m_bMouseDown = true;
+        pair->setValue(CXYPad::calculateValue(r.x, r.y));
+        editor->valueChanged(pair);
+        pair->m_bMouseDown = false;
+        EXPECT_NEAR(store->get(kLin), r.lin, 1e-5f);
+        EXPECT_NEAR(store->get(kLog), r.log, 1e-3f);
+    }
 
     host->events.clear();
     halfBound->m_bMouseDown = true;
@@ -290,6 +321,14 @@ TEST_F(ToHost, TabSwitchesStayInsideTheEditor)
     EXPECT_EQ(other->getValue(), 2.0f);
     EXPECT_EQ(bound->getValue(), 1.0f);
     EXPECT_TRUE(host->events.empty());
+
+    // A tab control whose value names no item moves neither the pages nor the others.
+    RawSwitch lost(kFirstTabSwitchTag);
+    lost.forceValue(std::numeric_limits<float>::quiet_NaN());
+    editor->valueChanged(&lost);
+    EXPECT_EQ(pages3->getCurrentViewIndex(), 2);
+    EXPECT_EQ(sender->getValue(), 2.0f);
+    EXPECT_EQ(other->getValue(), 2.0f);
 }
 
 // Switch views controlled by an enumerated control follow its item, whether the user or the

@@ -1,0 +1,116 @@
+#pragma once
+
+// Pieces of the binding tests that open the framework editor: a plug-in bundle registered as a
+// host registers it, whose Resources folder holds the GUI description and the images a test
+// writes, and the LED meters of such a window read back from the host's view.
+
+#include <CoreFoundation/CoreFoundation.h>
+#include <hostview/HostView.h>
+
+#include <cairo.h>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+class DescriptionBundle
+{
+public:
+    // A bundle folder named bundleName inside installFolder (any text the file system takes),
+    // under a new temporary folder, with the given identifier and executable name.
+    DescriptionBundle(const std::string& identifier, const std::string& installFolder,
+                      const std::string& bundleName, const std::string& executable)
+    {
+        char folderTemplate[] = "/tmp/tvx-editor-bundle-XXXXXX";
+        const char* made = ::mkdtemp(folderTemplate);
+        top = made ? made : "/tmp/tvx-editor-bundle";
+        root = top + "/" + installFolder + "/" + bundleName;
+        std::filesystem::create_directories(resources());
+        std::ofstream(root + "/Contents/Info.plist")
+            << "<plist><dict><key>CFBundleIdentifier</key><string>" << identifier
+            << "</string><key>CFBundleExecutable</key><string>" << executable
+            << "</string></dict></plist>\n";
+        bundle = TvxCFBundleRegister(root.c_str(), nullptr);
+    }
+    ~DescriptionBundle()
+    {
+        if (bundle)
+            TvxCFBundleUnregister(bundle);
+        std::error_code ignored;
+        std::filesystem::remove_all(top, ignored);
+    }
+    DescriptionBundle(const DescriptionBundle&) = delete;
+    DescriptionBundle& operator=(const DescriptionBundle&) = delete;
+
+    std::string resources() const { return root + "/Contents/Resources"; }
+    void write(const std::string& text) const
+    {
+        std::ofstream(resources() + "/Tavrix.uidesc") << text;
+    }
+    // A w x h image of one opaque colour (0xRRGGBB) in the Resources folder.
+    void writeSolidPng(const std::string& name, int w, int h, uint32_t rgb) const
+    {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        cairo_t* cr = cairo_create(s);
+        cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                             (rgb & 0xFF) / 255.0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_write_to_png(s, (resources() + "/" + name).c_str());
+        cairo_surface_destroy(s);
+    }
+
+    std::string top; // the temporary folder, removed with everything in it
+    std::string root;
+    CFBundleRef bundle = nullptr;
+};
+
+// A vertical LED meter of kLeds LEDs of kLedPitch pixels, 20 wide, lit from the bottom, drawn from
+// two images of one colour each that DescriptionBundle writes.
+namespace ledmeter
+{
+constexpr int kLeds = 10;
+constexpr int kLedPitch = 10;
+constexpr uint32_t kLit = 0x00C800;
+constexpr uint32_t kUnlit = 0x3C0000;
+
+inline void writeImages(const DescriptionBundle& bundle)
+{
+    bundle.writeSolidPng("led_on.png", 20, kLeds * kLedPitch, kLit);
+    bundle.writeSolidPng("led_off.png", 20, kLeds * kLedPitch, kUnlit);
+}
+
+// The description's bitmaps section for the two images.
+inline std::string bitmaps()
+{
+    return R"(<bitmaps><bitmap name="led_on" path="led_on.png"/>
+              <bitmap name="led_off" path="led_off.png"/></bitmaps>)";
+}
+
+// A meter view at (x, y) bound to the control-tag name.
+inline std::string view(int x, int y, const std::string& tagName)
+{
+    return "<view class=\"CVuMeter\" origin=\"" + std::to_string(x) + ", " + std::to_string(y) +
+           "\" size=\"20, " + std::to_string(kLeds * kLedPitch) + "\" control-tag=\"" + tagName +
+           "\" bitmap=\"led_on\" off-bitmap=\"led_off\" num-led=\"" + std::to_string(kLeds) +
+           "\" orientation=\"vertical\"/>";
+}
+
+// The lit LEDs of the meter at (x, y) as the view shows it now, which must be a run from the
+// bottom; -1 when an LED shows neither image or the lit ones are not such a run.
+inline int litLeds(hostview::HostView& shown, int x, int y)
+{
+    shown.update();
+    int count = 0;
+    for (int i = 0; i < kLeds; ++i)
+    {
+        const uint32_t p = shown.pixel(x + 10, y + i * kLedPitch + kLedPitch / 2) & 0xFFFFFF;
+        if (p == kLit)
+            ++count;
+        else if (p != kUnlit || count > 0)
+            return -1;
+    }
+    return count;
+}
+} // namespace ledmeter
