@@ -52,18 +52,25 @@ const char* const kWindowViews = R"(
     <view class="CAnimKnob" origin="10, 120" size="40, 40"/>
   </template>)";
 
-// Mode: a menu of three entries and a switch view with a page per entry.
-const char* const kMenuViews = R"(
-  <template name="Editor" size="400, 300">
-    <view class="COptionMenu" origin="10, 10" size="80, 20" control-tag="Mode"/>
-    <view class="UIViewSwitchContainer" origin="10, 40" size="100, 100"
+// A window with the given views and a switch view with a page per item of Mode.
+std::string modeWindow(const std::string& views)
+{
+    return R"(
+  <template name="Editor" size="400, 300">)" +
+           views + R"(
+    <view class="UIViewSwitchContainer" origin="10, 80" size="100, 100"
           template-names="A,B,C" template-switch-control="Mode" animation-time="0"/>
   </template>
   <template name="A" class="CViewContainer" size="100, 100"/>
   <template name="B" class="CViewContainer" size="100, 100"/>
   <template name="C" class="CViewContainer" size="100, 100"/>)";
+}
 
-std::string description(const char* views)
+// Mode: a menu of three entries and a switch view with a page per entry.
+const std::string kMenuViews =
+    modeWindow(R"(<view class="COptionMenu" origin="10, 10" size="80, 20" control-tag="Mode"/>)");
+
+std::string description(const std::string& views)
 {
     return std::string("<vstgui-ui-description version=\"1\">") + kControlTags + views +
            "</vstgui-ui-description>\n";
@@ -133,7 +140,7 @@ protected:
     }
 
     // An instance of the given shape with its GUI object on a container of that type.
-    void openWindow(const char* views, const ProbeSetup& config = aaxprobe::orvanelShape(),
+    void openWindow(const std::string& views, const ProbeSetup& config = aaxprobe::orvanelShape(),
                     int32_t containerType = AAX_eViewContainer_Type_NSView)
     {
         openDescription(description(views), config, containerType);
@@ -361,21 +368,14 @@ TEST_F(AaxEditorTest, MenuEntryIsSetAsNormalizedValueAndSwitchViewsFollow)
 // record's "max" is the top of 0..2.
 TEST_F(AaxEditorTest, ItemControlsSetTheirParameterByNormalizedValue)
 {
-    openWindow(R"(
-  <template name="Editor" size="400, 300">
+    openWindow(modeWindow(R"(
     <view class="CSegmentButton" origin="10, 10" size="90, 20" control-tag="Mode"
           segment-names="A,B,C" min-value="0" max-value="2"/>
     <view class="CVerticalSwitch" origin="110, 10" size="20, 60" control-tag="Mode"
           sub-pixmaps="3" height-of-one-image="60" min-value="0" max-value="2"/>
     <view class="CHorizontalSwitch" origin="140, 10" size="60, 20" control-tag="Count"
           sub-pixmaps="3" min-value="0" max-value="2"/>
-    <view class="COptionMenu" origin="210, 10" size="60, 20" control-tag="Wet"/>
-    <view class="UIViewSwitchContainer" origin="10, 80" size="100, 100"
-          template-names="A,B,C" template-switch-control="Mode" animation-time="0"/>
-  </template>
-  <template name="A" class="CViewContainer" size="100, 100"/>
-  <template name="B" class="CViewContainer" size="100, 100"/>
-  <template name="C" class="CViewContainer" size="100, 100"/>)",
+    <view class="COptionMenu" origin="210, 10" size="60, 20" control-tag="Wet"/>)"),
                menuShape());
     ASSERT_EQ(1, editor().m_nSegmentButtonCount);
     ASSERT_EQ(1, editor().m_nVertSwitchCount);
@@ -434,18 +434,11 @@ TEST_F(AaxEditorTest, ItemControlsSetTheirParameterByNormalizedValue)
 TEST_F(AaxEditorTest, TypedTextReachesTheHostThroughTheTapers)
 {
     ProbeSetup config = aaxprobe::orvanelShape();
-    ProbeControl log;
-    log.name = "Log";
-    log.min = 0.1f;
-    log.max = 10.0f;
-    log.logTaper = true;
-    config.controls.push_back(log);
-    ProbeControl volt;
-    volt.name = "Volt";
-    volt.min = 20.0f;
-    volt.max = 20480.0f;
-    volt.voltOctaveTaper = true;
-    config.controls.push_back(volt);
+    const uint32_t id = ProbeControl::kIndexID;
+    config.controls.push_back(
+        {"Log", kCtrlContinuous, kDataFloat, 0.1f, 10.0f, 1.0f, "", "", id, true, false});
+    config.controls.push_back(
+        {"Volt", kCtrlContinuous, kDataFloat, 20.0f, 20480.0f, 20.0f, "", "", id, false, true});
     // "Mode" and "Count" name list indices 7 and 8: here the log and the volt/octave control.
     openWindow(R"(
   <template name="Editor" size="400, 300">

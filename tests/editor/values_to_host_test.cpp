@@ -30,6 +30,12 @@ std::string knobRow(std::initializer_list<const char*> names)
 
 using ToHost = ValuesFixture;
 
+// Three pages for the switch views of a window.
+const std::string kThreePages = R"(
+    <template name="PageA" class="CViewContainer" origin="0, 0" size="20, 20"/>
+    <template name="PageB" class="CViewContainer" origin="0, 0" size="20, 20"/>
+    <template name="PageC" class="CViewContainer" origin="0, 0" size="20, 20"/>)";
+
 struct DragCase
 {
     const char* name;
@@ -140,10 +146,6 @@ TEST_F(ToHost, TypedTextIsClampedShownWithUnitsAndSent)
 // is the item over the last item (entries - 1 for a menu, the maximum otherwise).
 TEST_F(ToHost, ItemControlsSendTheItemTheyShow)
 {
-    const std::string pages = R"(
-        <template name="PageA" class="CViewContainer" origin="0, 0" size="20, 20"/>
-        <template name="PageB" class="CViewContainer" origin="0, 0" size="20, 20"/>
-        <template name="PageC" class="CViewContainer" origin="0, 0" size="20, 20"/>)";
     ASSERT_TRUE(openBound(R"(
         <view class="COptionMenu" origin="10, 10" size="60, 20" control-tag="Three"/>
         <view class="CSegmentButton" origin="80, 10" size="90, 20" control-tag="Three"
@@ -157,7 +159,7 @@ TEST_F(ToHost, ItemControlsSendTheItemTheyShow)
               segment-names="A,B,C" min-value="0" max-value="2"/>
         <view class="CHorizontalSwitch" origin="250, 40" size="60, 20" control-tag="Int"
               sub-pixmaps="3" min-value="0" max-value="2"/>)",
-                          pages));
+                          kThreePages));
     auto* pages3 = dynamic_cast<CTVXSwitchView*>(child({4}));
     ASSERT_NE(pages3, nullptr);
     ASSERT_EQ(editor->m_nOptionMenuCount, 2);
@@ -358,10 +360,6 @@ TEST_F(ToHost, PairPadSetsBothBoundControls)
 // tab controls of its tag, and sets no host parameter.
 TEST_F(ToHost, TabSwitchesStayInsideTheEditor)
 {
-    const std::string pages = R"(
-        <template name="PageA" class="CViewContainer" origin="0, 0" size="20, 20"/>
-        <template name="PageB" class="CViewContainer" origin="0, 0" size="20, 20"/>
-        <template name="PageC" class="CViewContainer" origin="0, 0" size="20, 20"/>)";
     ASSERT_TRUE(openBound(R"(
         <view class="UIViewSwitchContainer" origin="10, 10" size="20, 20" animation-time="0"
               template-switch-control="Tab" template-names="PageA,PageB,PageC"/>
@@ -371,7 +369,7 @@ TEST_F(ToHost, TabSwitchesStayInsideTheEditor)
               sub-pixmaps="3" min-value="0" max-value="2"/>
         <view class="CHorizontalSwitch" origin="40, 70" size="60, 20" control-tag="Lin"
               sub-pixmaps="3" min-value="0" max-value="2"/>)",
-                          pages));
+                          kThreePages));
     auto* pages3 = dynamic_cast<CTVXSwitchView*>(child({0}));
     ASSERT_NE(pages3, nullptr);
     ASSERT_EQ(editor->m_nHorizSwitchCount, 3);
@@ -394,10 +392,6 @@ TEST_F(ToHost, TabSwitchesStayInsideTheEditor)
 // host moves it.
 TEST_F(ToHost, SwitchViewsFollowTheirEnumeratedControl)
 {
-    const std::string pages = R"(
-        <template name="PageA" class="CViewContainer" origin="0, 0" size="20, 20"/>
-        <template name="PageB" class="CViewContainer" origin="0, 0" size="20, 20"/>
-        <template name="PageC" class="CViewContainer" origin="0, 0" size="20, 20"/>)";
     ASSERT_TRUE(openBound(R"(
         <view class="UIViewSwitchContainer" origin="10, 10" size="20, 20" animation-time="0"
               template-switch-control="Boost" template-names="PageA,PageB"/>
@@ -406,7 +400,7 @@ TEST_F(ToHost, SwitchViewsFollowTheirEnumeratedControl)
         <view class="COnOffButton" origin="70, 10" size="20, 20" control-tag="Boost"/>
         <view class="CVerticalSwitch" origin="100, 10" size="20, 60" control-tag="Three"
               sub-pixmaps="3" min-value="0" max-value="2"/>)",
-                          pages));
+                          kThreePages));
     auto* byBoost = dynamic_cast<CTVXSwitchView*>(child({0}));
     auto* byThree = dynamic_cast<CTVXSwitchView*>(child({1}));
     ASSERT_TRUE(byBoost && byThree);
