@@ -4,6 +4,7 @@
 // control map, and the plug-in's meter levels on the LEDs.
 #include <CoreFoundation/CoreFoundation.h>
 #include <hostview/HostView.h>
+#include <vstgui/standin.h>
 
 #include <cmath>
 #include <cstring>
@@ -59,18 +60,25 @@ const char* const kWindowViews = R"(
     <view class="CAnimKnob" origin="150, 120" size="40, 40" control-tag="Gain"/>
   </template>)";
 
-// Mode: a menu of three entries and a switch view with a page per entry.
-const char* const kMenuViews = R"(
-  <template name="Editor" size="400, 300">
-    <view class="COptionMenu" origin="10, 10" size="80, 20" control-tag="Mode"/>
-    <view class="UIViewSwitchContainer" origin="10, 40" size="100, 100"
+// A window with the given views and a switch view with a page per item of Mode.
+std::string modeWindow(const std::string& views)
+{
+    return R"(
+  <template name="Editor" size="400, 300">)" +
+           views + R"(
+    <view class="UIViewSwitchContainer" origin="10, 80" size="100, 100"
           template-names="A,B,C" template-switch-control="Mode" animation-time="0"/>
   </template>
   <template name="A" class="CViewContainer" size="100, 100"/>
   <template name="B" class="CViewContainer" size="100, 100"/>
   <template name="C" class="CViewContainer" size="100, 100"/>)";
+}
 
-std::string description(const char* views)
+// Mode: a menu of three entries and a switch view with a page per entry.
+const std::string kMenuViews =
+    modeWindow(R"(<view class="COptionMenu" origin="10, 10" size="80, 20" control-tag="Mode"/>)");
+
+std::string description(const std::string& views)
 {
     return std::string("<vstgui-ui-description version=\"1\">") + kControlTags + views +
            "</vstgui-ui-description>\n";
@@ -113,13 +121,15 @@ protected:
     }
 
     // An instance of the given shape with its GUI object on a container of that type.
-    void openWindow(const char* views, const ProbeSetup& config = aaxprobe::orvanelShape(),
+    void openWindow(const std::string& views, const ProbeSetup& config = aaxprobe::orvanelShape(),
                     int32_t containerType = AAX_eViewContainer_Type_NSView)
     {
         openDescription(description(views), config, containerType);
     }
-    // The same on a whole description of the test's own.
-    void openDescription(const std::string& text, const ProbeSetup& config,
+
+    // The same with a whole description of the test's own.
+    void openDescription(const std::string& text,
+                         const ProbeSetup& config = aaxprobe::orvanelShape(),
                          int32_t containerType = AAX_eViewContainer_Type_NSView)
     {
         ASSERT_NE(nullptr, sBundle->bundle) << "the description bundle could not be registered";
@@ -495,6 +505,157 @@ TEST_F(AaxEditorTest, TabValueThatIsNotFiniteLeavesTheTabControls)
     EXPECT_EQ(2.0f, sender->getValue());
     EXPECT_EQ(2.0f, other->getValue());
     EXPECT_EQ(2, pages->getCurrentViewIndex());
+}
+
+// Each kind of control sets its parameter by normalized value: an enumerated record's item over
+// its range (and the switch views that follow it show the item), any other record the control's
+// own normalized position, so the int record's switch half way is 5 of 0..10 and the float
+// record's "max" is the top of 0..2.
+TEST_F(AaxEditorTest, ItemControlsSetTheirParameterByNormalizedValue)
+{
+    openWindow(modeWindow(R"(
+    <view class="CSegmentButton" origin="10, 10" size="90, 20" control-tag="Mode"
+          segment-names="A,B,C" min-value="0" max-value="2"/>
+    <view class="CVerticalSwitch" origin="110, 10" size="20, 60" control-tag="Mode"
+          sub-pixmaps="3" height-of-one-image="60" min-value="0" max-value="2"/>
+    <view class="CHorizontalSwitch" origin="140, 10" size="60, 20" control-tag="Count"
+          sub-pixmaps="3" min-value="0" max-value="2"/>
+    <view class="COptionMenu" origin="210, 10" size="60, 20" control-tag="Wet"/>)"),
+               menuShape());
+    ASSERT_EQ(1, editor().m_nSegmentButtonCount);
+    ASSERT_EQ(1, editor().m_nVertSwitchCount);
+    ASSERT_EQ(1, editor().m_nHorizSwitchCount);
+    ASSERT_EQ(1, editor().m_nOptionMenuCount);
+    auto* segments = dynamic_cast<CSegmentButton*>(editor().m_ppSegmentButtons[0]);
+    CControl* vswitch = editor().m_ppVertSwitches[0];
+    CControl* hswitch = editor().m_ppHorizSwitches[0];
+    CControl* menu = editor().m_ppOptionMenus[0];
+    CTVXSwitchView* pages = nullptr;
+    for (int32 i = 0; i < editor().m_nViewContainerCount; ++i)
+        if (auto* s = dynamic_cast<CTVXSwitchView*>(editor().m_ppViewContainers[i]))
+            pages = s;
+    ASSERT_TRUE(segments && pages);
+
+    struct Case
+    {
+        const char* name;
+        CControl* control;
+        float value; // the control's own value: its item
+        const char* id;
+        double normalized;
+        double plain;
+        int page; // -1: not checked
+    };
+    const Case cases[] = {
+        {"segment 1 of 3", segments, 1.0f, "8", 0.5, 1.0, 1},
+        {"segment 2 of 3", segments, 2.0f, "8", 1.0, 2.0, 2},
+        {"vertical switch 0 of 3", vswitch, 0.0f, "8", 0.0, 0.0, 0},
+        {"vertical switch 1 of 3", vswitch, 1.0f, "8", 0.5, 1.0, 1},
+        {"horizontal switch 1 of 3 on an int record", hswitch, 1.0f, "9", 0.5, 5.0, -1},
+        {"max of a float record's menu", menu, 1.0f, "3", 1.0, 2.0, -1},
+        {"min of a float record's menu", menu, 0.0f, "3", 0.0, 0.0, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.control->setValue(c.value);
+        editor().valueChanged(c.control);
+        const auto pending = host->automation().takePending();
+        ASSERT_EQ(1u, pending.size());
+        EXPECT_EQ(c.id, pending[0].first);
+        EXPECT_DOUBLE_EQ(c.normalized, pending[0].second);
+        AAX_IParameter* parameter = nullptr;
+        host->dataModel()->GetParameter(c.id, &parameter);
+        EXPECT_NEAR(c.plain, parameter->GetRealValueFromNormalized(pending[0].second), 1e-6);
+        if (c.page >= 0)
+        {
+            EXPECT_EQ(c.page, pages->getCurrentViewIndex());
+        }
+    }
+}
+
+// Typed text goes through the record's inverse taper to a position, which the parameter's own
+// taper turns back into the typed value.
+TEST_F(AaxEditorTest, TypedTextReachesTheHostThroughTheTapers)
+{
+    ProbeSetup config = aaxprobe::orvanelShape();
+    const uint32_t id = ProbeControl::kIndexID;
+    config.controls.push_back(
+        {"Log", kCtrlContinuous, kDataFloat, 0.1f, 10.0f, 1.0f, "", "", id, true, false});
+    config.controls.push_back(
+        {"Volt", kCtrlContinuous, kDataFloat, 20.0f, 20480.0f, 20.0f, "", "", id, false, true});
+    // "Mode" and "Count" name list indices 7 and 8: here the log and the volt/octave control.
+    openWindow(R"(
+  <template name="Editor" size="400, 300">
+    <view class="CTextEdit" origin="10, 10" size="80, 20" control-tag="Mode"/>
+    <view class="CTextEdit" origin="10, 40" size="80, 20" control-tag="Count"/>
+  </template>)",
+               config);
+    ASSERT_EQ(2, editor().m_nTextEditCount);
+    struct Case
+    {
+        int edit;
+        const char* typed;
+        const char* id;
+        double plain, within;
+    };
+    const Case cases[] = {
+        {0, "3.3", "8", 3.3, 1e-5}, {0, "0.1", "8", 0.1, 1e-6}, {1, "640", "9", 640.0, 0.5}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        StandIn::commitText(editor().m_ppTextEdits[c.edit], c.typed);
+        double plain = 0.0;
+        ASSERT_TRUE(takeRequest(c.id, plain));
+        EXPECT_NEAR(c.plain, plain, c.within);
+    }
+}
+
+// The click is offered to the host as the parameter of the first control found under it, kinds
+// searched in the mouse observer's order (labels, then knobs, then sliders, whatever the
+// document's order); reserved tags are no parameters and are never offered.
+TEST_F(AaxEditorTest, ClicksAreOfferedAsTheFirstControlFoundUnderThem)
+{
+    openDescription(R"(<vstgui-ui-description version="1">
+  <control-tags>
+    <control-tag name="Gain" tag="0"/> <control-tag name="Distance" tag="1"/>
+    <control-tag name="Wet" tag="2"/> <control-tag name="Dry" tag="3"/>
+    <control-tag name="Boost" tag="4"/> <control-tag name="L" tag="5"/>
+    <control-tag name="R" tag="6"/>
+    <control-tag name="Stick" tag="32775"/> <control-tag name="Above" tag="32779"/>
+  </control-tags>
+  <template name="Editor" size="400, 300">
+    <view class="CSlider" origin="10, 10" size="40, 40" control-tag="Dry"/>
+    <view class="CAnimKnob" origin="10, 10" size="40, 40" control-tag="Wet"/>
+    <view class="CTextLabel" origin="10, 10" size="40, 40" control-tag="Boost"/>
+    <view class="CAnimKnob" origin="100, 10" size="40, 40" control-tag="Stick"/>
+    <view class="CAnimKnob" origin="160, 10" size="40, 40" control-tag="Above"/>
+  </template>
+</vstgui-ui-description>)");
+    container.mouseAnswer = AAX_SUCCESS; // the host takes every click it is offered
+    auto offered = [&](double x, double y)
+    {
+        container.mouseCalls.clear();
+        mouse(hostview::MouseEvent::Type::Down, x, y);
+        mouse(hostview::MouseEvent::Type::Up, x, y);
+        return container.mouseCalls.empty() ? std::string("none")
+                                            : container.mouseCalls[0].identifier;
+    };
+    auto hideTagged = [&](int32 tag)
+    {
+        CFrame* frame = editor().getFrame();
+        for (uint32_t i = 0; i < frame->getNbViews(); ++i)
+            if (auto* control = dynamic_cast<CControl*>(frame->getView(i)))
+                if (control->getTag() == tag)
+                    control->setVisible(false);
+    };
+    EXPECT_EQ("5", offered(30, 30)); // the label
+    hideTagged(4);
+    EXPECT_EQ("3", offered(30, 30)); // the knob before the slider
+    hideTagged(2);
+    EXPECT_EQ("4", offered(30, 30));
+    EXPECT_EQ("none", offered(120, 30));
+    EXPECT_EQ("32780", offered(180, 30));
 }
 
 // A plug-in's further display changes: each row goes to its record's parameter by type.

@@ -144,16 +144,29 @@ TEST_F(KickButtonTest, EachMouseModeNotifiesOnItsEdgesWithinOneEditPerClick)
     }
 }
 
-// The press sends 1.0 whatever the range; the release sends the minimum.
+// The press sends 1.0 whatever the range, then shows the maximum while held; the release sends
+// the minimum.
 TEST_F(KickButtonTest, ThePressSendsOneAndTheReleaseTheMinimum)
 {
-    button->setMin(-2.f);
-    button->setMax(1.f);
-    button->setMouseMode(0);
-    down(20, 20);
-    up(20, 20);
-    EXPECT_EQ(log, (Log{"begin", "gesture begin 32768", "value 1", "value -2", "gesture end 32768",
-                        "end"}));
+    struct Case
+    {
+        float min, max;
+        const char* released;
+    };
+    const Case cases[] = {{-2.f, 1.f, "value -2"}, {0.f, 4.f, "value 0"}, {0.5f, 3.f, "value 0.5"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "range " << c.min << " to " << c.max);
+        button->setMin(c.min);
+        button->setMax(c.max);
+        button->setMouseMode(0);
+        log.clear();
+        down(20, 20);
+        EXPECT_EQ(button->getValue(), c.max);
+        up(20, 20);
+        EXPECT_EQ(log, (Log{"begin", "gesture begin 32768", "value 1", c.released,
+                            "gesture end 32768", "end"}));
+    }
 }
 
 // Dragging off shows the released image (value min) but sends nothing; the release outside still

@@ -84,4 +84,15 @@ TEST_F(AAXKnobTest, CommandPressedMidDragMakesTheRestFiner)
     up(40, 9);
 }
 
+TEST_F(AAXKnobTest, CommandZoomsByTheKnobsOwnFactor)
+{
+    editor.knobMode = kLinearMode;
+    CKnobZQ* knob = makeKnob();
+    knob->setZoomFactor(4.0f);
+    ASSERT_EQ(down(40, 80, kLButton | kControl), kMouseEventHandled);
+    moved(40, -20, kLButton | kControl); // 100 pixels of 800
+    EXPECT_NEAR(knob->getValue(), 0.2f + 100.f / 800.f, 1e-5);
+    up(40, -20, kLButton | kControl);
+}
+
 } // namespace

@@ -203,6 +203,78 @@ TEST_F(KnobTest, ZoomModifierChangedMidDragKeepsTheValueAndChangesTheRate)
     up(50, -22);
 }
 
+// The zoom stretches the 200 pixels by the knob's own factor (the description's "zoom-factor"),
+// whether the modifier is held from the press or pressed during the drag.
+TEST_F(KnobTest, ZoomStretchesTheRangeByTheKnobsOwnFactor)
+{
+    struct Case
+    {
+        const char* name;
+        float zoomFactor;
+        bool zoomFromThePress;
+        float value; // after 140 pixels up, the first 61 unzoomed unless zoomed from the press
+    };
+    const Case cases[] = {
+        {"factor 4 from the press", 4.0f, true, 0.2f + 140.f / 800.f},
+        {"factor 4 pressed mid-drag", 4.0f, false, 0.2f + 61.f / 200.f + 79.f / 800.f},
+        {"factor 2.5 pressed mid-drag", 2.5f, false, 0.2f + 61.f / 200.f + 79.f / 500.f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        editor.knobMode = kLinearMode;
+        RawKnob* knob = makeKnob();
+        knob->setZoomFactor(c.zoomFactor);
+        const int32 zoomed = kLButton | kShift;
+        ASSERT_EQ(down(50, 80, c.zoomFromThePress ? zoomed : kLButton), kMouseEventHandled);
+        moved(50, 20, c.zoomFromThePress ? zoomed : kLButton);
+        moved(50, 19, zoomed); // a modifier brought by this move counts from the next one
+        moved(50, -60, zoomed);
+        EXPECT_NEAR(knob->getValue(), c.value, 1e-5);
+        up(50, -60, zoomed);
+        frame->removeView(knob, true);
+    }
+}
+
+// The listener hears a move only when it changes the value: not for a move along a line of equal
+// drag distance, not past the end of the range, not for a radial move in a circular drag.
+TEST_F(KnobTest, OnlyMovesThatChangeTheValueAreSent)
+{
+    struct Case
+    {
+        const char* name;
+        int32 knobMode;
+        std::vector<CPoint> path; // press, then moves (frame coordinates)
+        std::vector<float> sent;
+    };
+    const CCoord cx = kCentre.x, t = kKnobRect.top;
+    const Case cases[] = {
+        {"linear",
+         kLinearMode,
+         {{50, 80}, {50, 60}, {40, 50}, {30, 40}, {50, -500}, {50, -600}, {50, 60}},
+         {0.3f, 1.0f, 0.3f}},
+        {"circular",
+         kCircularMode,
+         {{cx + 10, t + 2}, {cx, t + 2}, {cx, t + 12}, {cx, t + 22}},
+         {0.5f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        editor.knobMode = c.knobMode;
+        RawKnob* knob = makeKnob();
+        listener.clear();
+        ASSERT_EQ(down(c.path[0].x, c.path[0].y), kMouseEventHandled);
+        for (size_t i = 1; i < c.path.size(); ++i)
+            moved(c.path[i].x, c.path[i].y);
+        ASSERT_EQ(listener.values.size(), c.sent.size());
+        for (size_t i = 0; i < c.sent.size(); ++i)
+            EXPECT_NEAR(listener.values[i], c.sent[i], 1e-4) << "change " << i;
+        up(c.path.back().x, c.path.back().y);
+        frame->removeView(knob, true);
+    }
+}
+
 TEST_F(KnobTest, CircularDragTakesTheAngleAndSticksAtTheEndItCameFrom)
 {
     // Start angle 135 degrees and range 270 (y downwards): the gap is at the bottom, straight

@@ -76,4 +76,22 @@ TEST_F(AAXSliderTest, KeysOfTheAAXBuild)
     }
 }
 
+// Command held over several moves: each is measured from where the zoom began.
+TEST_F(AAXSliderTest, CommandZoomKeepsItsStartOverSeveralMoves)
+{
+    CVerticalSliderZQ* slider = makeSlider(CSlider::kRelativeTouchMode);
+    ASSERT_EQ(down(25, 70, kLButton | kControl), kMouseEventHandled);
+    const struct
+    {
+        CCoord y;
+        float value; // the pointer's 1.0, 1.2 and 0.5, a tenth of the way from 0.5
+    } moves[] = {{20, 0.55f}, {0, 0.57f}, {70, 0.5f}};
+    for (const auto& m : moves)
+    {
+        moved(25, m.y, kLButton | kControl);
+        EXPECT_NEAR(slider->getValue(), m.value, 1e-5) << "y " << m.y;
+    }
+    up(25, 70, kLButton | kControl);
+}
+
 } // namespace

@@ -167,6 +167,37 @@ TEST_F(SliderTest, ZoomedDragIsTenTimesFinerAndReleasingZoomJumpsBackUnderThePoi
     EXPECT_FALSE(slider->isEditing());
 }
 
+// While the zoom modifier stays held, every move is measured from where the zoom began, not from
+// the value the previous move left.
+TEST_F(SliderTest, ZoomedDragOverSeveralMovesKeepsItsStart)
+{
+    struct Case
+    {
+        float zoomFactor;
+        std::vector<float> values; // after the moves to y 20, 0, 70 and -30
+    };
+    // The pointer stands for 1.0, 1.2, 0.5 and 1.5; the zoom began at 0.5.
+    const Case cases[] = {
+        {10.0f, {0.55f, 0.57f, 0.5f, 0.6f}},
+        {4.0f, {0.625f, 0.675f, 0.5f, 0.75f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "zoom factor " << c.zoomFactor);
+        RawVertical* slider = makeVertical(true, CSlider::kRelativeTouchMode);
+        slider->setZoomFactor(c.zoomFactor);
+        ASSERT_EQ(down(25, 70, kLButton | kShift), kMouseEventHandled);
+        const CCoord ys[] = {20, 0, 70, -30};
+        for (size_t i = 0; i < c.values.size(); ++i)
+        {
+            moved(25, ys[i], kLButton | kShift);
+            EXPECT_NEAR(slider->getValue(), c.values[i], 1e-5) << "move " << i;
+        }
+        up(25, -30, kLButton | kShift);
+        frame->removeView(slider, true);
+    }
+}
+
 TEST_F(SliderTest, DragDirectionFollowsTheStyle)
 {
     struct Case
@@ -221,6 +252,46 @@ TEST_F(SliderTest, HandleIsDrawnWhereTheValueIs)
         {
             const Rgb expected = (y == c.handleY) ? rgbOf(kHandleColour) : rgbOf(kTrackColour);
             EXPECT_EQ(at(25, y), expected) << "y " << y;
+        }
+    }
+}
+
+// The handle's offset along the track is floor(n x travel): a value whose offset has a fraction
+// of .5 or more is not rounded up to the next pixel.
+TEST_F(SliderTest, HandleOffsetIsFlooredToWholePixels)
+{
+    struct Case
+    {
+        float value;
+        int first; // first pixel row (vertical) or column (horizontal) of the handle
+    };
+    // Vertical: n = 1 - value, top at 10 + floor(n x 100); horizontal: left at 60 + floor(n x 100).
+    const Case vertical[] = {{0.503f, 59}, {0.507f, 59}, {0.994f, 10}};
+    const Case horizontal[] = {{0.497f, 109}, {0.493f, 109}, {0.006f, 60}};
+    RawVertical* v = makeVertical();
+    for (const Case& c : vertical)
+    {
+        SCOPED_TRACE(testing::Message() << "vertical, value " << c.value);
+        v->setValue(c.value);
+        EXPECT_EQ(at(25, c.first), rgbOf(kHandleColour));
+        EXPECT_EQ(at(25, c.first + 19), rgbOf(kHandleColour));
+        EXPECT_EQ(at(25, c.first + 20), rgbOf(kTrackColour));
+        if (c.first > 10)
+        {
+            EXPECT_EQ(at(25, c.first - 1), rgbOf(kTrackColour));
+        }
+    }
+    RawHorizontal* h = makeHorizontal();
+    for (const Case& c : horizontal)
+    {
+        SCOPED_TRACE(testing::Message() << "horizontal, value " << c.value);
+        h->setValue(c.value);
+        EXPECT_EQ(at(c.first, 20), rgbOf(kHandleColour));
+        EXPECT_EQ(at(c.first + 19, 20), rgbOf(kHandleColour));
+        EXPECT_NE(at(c.first + 20, 20), rgbOf(kHandleColour));
+        if (c.first > 60)
+        {
+            EXPECT_NE(at(c.first - 1, 20), rgbOf(kHandleColour));
         }
     }
 }

@@ -251,6 +251,29 @@ TEST_F(SwitchViewTest, HalfwayThroughAFadeBothPagesAreDrawnAtHalfStrength)
     EXPECT_NEAR(c.blue, 128, 2);
 }
 
+// The old page fades out from the alpha it has when the fade starts, not from 1.
+TEST_F(SwitchViewTest, TheOldPageFadesFromTheAlphaItStartsWith)
+{
+    CTVXSwitchView* switchView = attachedSwitchView(128);
+    switchView->getView(0)->setAlphaValue(0.6f);
+    switchView->setCurrentViewIndex(1);
+    StandIn::advance(kAnimatorTick); // the first tick starts the fade
+    EXPECT_FLOAT_EQ(alphaOf(*switchView, 0), 0.6f);
+    StandIn::advance(32);
+    EXPECT_FLOAT_EQ(alphaOf(*switchView, 0), 0.45f);
+    EXPECT_FLOAT_EQ(alphaOf(*switchView, 1), 0.25f);
+    StandIn::advance(32);
+    EXPECT_FLOAT_EQ(alphaOf(*switchView, 0), 0.3f);
+    // Black background, red at 0.3 over it, then blue at 0.5 over that.
+    CColor c = pixel(20, 20);
+    EXPECT_NEAR(c.red, 38, 2);
+    EXPECT_NEAR(c.blue, 128, 2);
+    StandIn::advance(64);
+    EXPECT_EQ(runningAnimations(), 0u);
+    EXPECT_EQ(alphaOf(*switchView, 0), 0.f);
+    EXPECT_EQ(visiblePages(*switchView), 0b010u);
+}
+
 // 0 and negative times (a negative one would be a fade of weeks) switch at once.
 TEST_F(SwitchViewTest, AnAnimationTimeOfZeroOrBelowSwitchesAtOnce)
 {

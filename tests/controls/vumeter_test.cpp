@@ -62,6 +62,16 @@ TEST(MeterDetector, CoefficientsFollowTheTimeConstant)
     }
 }
 
+// The number of ticks a time stands for is a single-precision product: 13.3 ms at 20 per second
+// is 266 ticks exactly, where the double product would be 266.0000038 and give another float.
+TEST(MeterDetector, TicksOfATimeAreASinglePrecisionProduct)
+{
+    CTavrixMeterDetector d;
+    d.init(20.0f, 13.3f, 13.3f, true, CTavrixMeterDetector::kDetectPeak, false);
+    EXPECT_EQ(d.m_fAttackCoeff, 0.023089055f); // exp(ln 0.367 / 0.266)
+    EXPECT_EQ(d.m_fReleaseCoeff, 0.023089055f);
+}
+
 TEST(MeterDetector, SwitchingTheTimeConstantRecomputesBothCoefficients)
 {
     CTavrixMeterDetector d;
@@ -355,6 +365,25 @@ TEST_F(MeterTest, LevelFallsByTheStepThenTheDetectorSmoothsIt)
     EXPECT_NEAR(meter->getDetector().m_fEnvelope, 0.2288745790719986f, 1e-6f);
 }
 
+// A meter opens at the top of its scale (the toolkit's fall memory starts at 1): it is drawn lit
+// nearly to the top and falls one step per draw until it is dark.
+TEST_F(MeterTest, ANewMeterFallsFromTheTopWhenItOpens)
+{
+    CVuMeterZQ* meter = makeMeter(100, false, false, kVertical);
+    meter->setValue(0.0f);
+    std::vector<int> heights;
+    for (int i = 0; i < 11; ++i)
+    {
+        redraw();
+        heights.push_back(litHeight());
+        if (i == 0)
+        {
+            EXPECT_EQ(pixel(60, 35), rgbOf(kOnColour)); // lit from 10 pixels below the top
+        }
+    }
+    EXPECT_EQ(heights, (std::vector<int>{90, 80, 70, 60, 50, 40, 30, 20, 10, 0, 0}));
+}
+
 TEST_F(MeterTest, InitDetectorClearsTheEnvelope)
 {
     CVuMeterZQ* meter = makeMeter(10, false, false, kVertical);
@@ -400,6 +429,44 @@ TEST_F(MeterTest, AnalogShowsOneFilmstripFrame)
         EXPECT_EQ(on->draws[0].dest, CRect(10, 20, 14, 85));
         EXPECT_EQ(on->draws[0].offset, CPoint(0, c.frame * kFilmHeight));
         EXPECT_EQ(pixel(12, 50), rgbOf(colours[static_cast<size_t>(c.frame)]));
+        frame->removeView(meter);
+        on->forget();
+        on = nullptr;
+    }
+}
+
+// An analog meter has the bar's ballistics: from full scale to 0 the shown frame falls by the
+// step per draw, and a release time makes the envelope trail that fall.
+TEST_F(MeterTest, AnalogFrameFallsByTheStepThenTheDetectorSmoothsIt)
+{
+    struct Case
+    {
+        const char* name;
+        bool inverted;
+        float releaseMs; // 0: the detector follows at once
+        std::vector<int> frames;
+    };
+    const Case cases[] = {
+        {"the fall alone", false, 0.0f, {71, 63, 55, 47, 39, 31, 23, 15, 7, 0, 0}},
+        {"300 ms release", false, 300.0f, {77, 75, 72, 68, 64, 59, 53, 47, 41, 35, 29}},
+        {"300 ms release, inverted", true, 300.0f, {0, 2, 4, 6, 9, 12, 16, 20, 24, 28, 31}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CVuMeterZQ* meter =
+            makeMeter(kFilmFrames, c.inverted, true, kVertical, CRect(10, 20, 14, 20 + 65));
+        meter->initDetector(20.0f, 0.0f, c.releaseMs, true, 0, false);
+        showAtOnce(meter, 1.0f);
+        redraw();
+        meter->setValue(0.0f);
+        std::vector<int> frames;
+        for (size_t i = 0; i < c.frames.size(); ++i)
+        {
+            redraw();
+            frames.push_back(static_cast<int>(on->draws.back().offset.y) / kFilmHeight);
+        }
+        EXPECT_EQ(frames, c.frames);
         frame->removeView(meter);
         on->forget();
         on = nullptr;

@@ -4,9 +4,38 @@
 
 #include "values_fixture.h"
 
+#include <dlfcn.h>
+
+#include <tuple>
+
 #include "KnobZQ.h"
 #include "SliderZQ.h"
 #include "VuMeterZQ.h"
+
+// The registrations an event listener asks AudioToolbox for, seen on their way there: this
+// program's definition stands in front of the shared library's, which it then calls.
+namespace
+{
+struct Registration
+{
+    void* object;
+    AudioUnitEventType type;
+    AudioUnitParameterID parameter;
+};
+std::vector<Registration>* gRegistrations = nullptr;
+} // namespace
+
+extern "C" OSStatus AUEventListenerAddEventType(AUEventListenerRef inListener, void* inObject,
+                                                const AudioUnitEvent* inEvent)
+{
+    using AddEventType = OSStatus (*)(AUEventListenerRef, void*, const AudioUnitEvent*);
+    static const auto real =
+        reinterpret_cast<AddEventType>(dlsym(RTLD_NEXT, "AUEventListenerAddEventType"));
+    if (gRegistrations && inEvent)
+        gRegistrations->push_back(
+            {inObject, inEvent->mEventType, inEvent->mArgument.mParameter.mParameterID});
+    return real ? real(inListener, inObject, inEvent) : kAudio_ParamError;
+}
 
 namespace editor_test
 {
@@ -122,6 +151,34 @@ TEST_F(Binding, ReadBackIncludesTheJoystickAxes)
     CXYPad::calculateXY(editor->m_ppXYPads[0]->getValue(), x, y);
     EXPECT_NEAR(x, 0.375f, 1e-3f);
     EXPECT_NEAR(y, 0.375f, 1e-3f); // up is above the centre
+}
+
+// With a listener wanted, the editor registers for the begin, end and value events of every
+// control's parameter and of the two joystick axes after them: 3 x (n + 2) registrations.
+TEST_F(Binding, ListenerRegistersThreeEventsPerParameterAndJoystickAxis)
+{
+    for (bool listen : {true, false})
+    {
+        SCOPED_TRACE(listen ? "listener wanted" : "no listener");
+        std::vector<Registration> heard;
+        gRegistrations = &heard;
+        renewEditor();
+        ASSERT_TRUE(openViews("", kTaperSections));
+        std::vector<uint32_t> map = controlMapOf(taper);
+        editor->copyControlMap(map.data(), static_cast<int>(map.size()));
+        editor->initControls(listen);
+        gRegistrations = nullptr;
+
+        std::vector<std::tuple<void*, AudioUnitEventType, AudioUnitParameterID>> expected, got;
+        if (listen)
+            for (AudioUnitEventType type : {1u, 2u, 0u})
+                for (AudioUnitParameterID p = 0; p < AudioUnitParameterID(kTaperControlCount) + 2;
+                     ++p)
+                    expected.emplace_back(editor.get(), type, p);
+        for (const Registration& r : heard)
+            got.emplace_back(r.object, r.type, r.parameter);
+        EXPECT_EQ(got, expected);
+    }
 }
 
 // A host that cannot give a parameter ends the read-back there: later values are not shown and

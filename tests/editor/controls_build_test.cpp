@@ -324,6 +324,13 @@ TEST_F(Controls, OptionMenu)
             {"", [](COptionMenu* m) { return m->getNbEntries() == 0 && m->getStyle() == 0; }},
             {R"(menu-check-style="true" menu-popup-style="true" style-3D-in="true")",
              [](COptionMenu* m) { return m->getStyle() == (kCheckStyle | kPopupStyle | k3DIn); }},
+            // Each menu style alone sets its own bit.
+            {R"(menu-check-style="true")",
+             [](COptionMenu* m) { return m->getStyle() == kCheckStyle && kCheckStyle == 1024; }},
+            {R"(menu-popup-style="true")",
+             [](COptionMenu* m) { return m->getStyle() == kPopupStyle && kPopupStyle == 512; }},
+            {R"(menu-check-style="true" menu-popup-style="false")",
+             [](COptionMenu* m) { return m->getStyle() == kCheckStyle; }},
             {R"(style-round-rect="true" style-no-frame="true" style-shadow-text="true")",
              [](COptionMenu* m)
              { return m->getStyle() == (kRoundRectStyle | kNoFrame | kShadowText); }},

@@ -201,6 +201,64 @@ TEST_F(Lifecycle, KnobModeFollowsKnobAction)
     }
 }
 
+// The knob mode stays as it was when a description has no "KnobAction": it outlives a close
+// and carries over to the next window of the same editor.
+TEST_F(Lifecycle, KnobModeIsKeptAcrossOpens)
+{
+    struct Step
+    {
+        const char* section;
+        int32 mode;
+    };
+    const Step steps[] = {
+        {R"(<custom><attributes KnobAction="0"/></custom>)", kCircularMode},
+        {"", kCircularMode},
+        {R"(<custom><attributes KnobAction=""/></custom>)", kCircularMode},
+        {R"(<custom><attributes KnobAction="1"/></custom>)", kRelativCircularMode},
+        {"", kRelativCircularMode},
+        {R"(<custom><attributes KnobAction="2"/></custom>)", kLinearMode},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.section);
+        ASSERT_TRUE(openViews(kPlainView, step.section));
+        EXPECT_EQ(editor->getKnobMode(), step.mode);
+        editor->close();
+        EXPECT_EQ(editor->getKnobMode(), step.mode);
+    }
+}
+
+// The window's colour from the template's "background-color": a built-in colour, or an entry of
+// the colours section whose text without alpha is opaque.
+TEST_F(Lifecycle, WindowColourFromTheDescription)
+{
+    struct Case
+    {
+        const char* name;
+        CColor colour;
+    };
+    const Case cases[] = {
+        {"opaque", CColor(0x10, 0x20, 0x30, 255)},
+        {"half", CColor(0x10, 0x20, 0x30, 0x80)},
+        {"~ RedCColor", kRedCColor},
+    };
+    const std::string colours = R"(<colors><color name="opaque" rgba="#102030"/>
+        <color name="half" rgba="#10203080"/></colors>)";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        renewEditor();
+        ASSERT_TRUE(open(description(
+            "", std::string(R"(size="300, 200" background-color=")") + c.name + "\"", colours)));
+        EXPECT_EQ(frame()->getBackgroundColor(), c.colour);
+    }
+    // Drawn: the opaque entry covers the window.
+    renewEditor();
+    ASSERT_TRUE(open(description("", R"(size="300, 200" background-color="opaque")", colours)));
+    tick();
+    EXPECT_EQ(view->pixel(150, 100), 0xFF102030u);
+}
+
 TEST_F(Lifecycle, TimerReadsMeterParametersIntoMetersWithAMappedTag)
 {
     ASSERT_TRUE(openViews(kPlainView));
@@ -256,6 +314,75 @@ TEST_F(Lifecycle, MouseFindsTheVisibleBoundControlUnderThePoint)
               kMouseEventNotHandled);
     EXPECT_EQ(editor->onMouseMoved(frame(), CPoint(10, 10), CButtonState(kLButton)),
               kMouseEventNotHandled);
+}
+
+// With every searched kind under the point, the search finds them in its order: text labels,
+// text edits, knobs, sliders, vertical and horizontal switches, on/off buttons, kick buttons,
+// option menus, segment buttons; meters and XY pads are never found. The description lists the
+// views in the opposite order, so the order is not the document's.
+TEST_F(Lifecycle, MouseSearchesTheKindsInItsOwnOrder)
+{
+    std::string sections = "<control-tags>";
+    for (int tag = 1; tag <= 12; ++tag)
+        sections += "<control-tag name=\"T" + std::to_string(tag) + "\" tag=\"" +
+                    std::to_string(tag) + "\"/>";
+    sections += "</control-tags>";
+    const char* const classes[] = {"CTextLabel",     "CTextEdit",       "CAnimKnob",
+                                   "CSlider",        "CVerticalSwitch", "CHorizontalSwitch",
+                                   "COnOffButton",   "CKickButton",     "COptionMenu",
+                                   "CSegmentButton", "CVuMeter",        "CXYPad"};
+    std::string views;
+    for (int i = 11; i >= 0; --i)
+        views += std::string("<view class=\"") + classes[i] +
+                 "\" origin=\"0, 0\" size=\"50, 50\" control-tag=\"T" + std::to_string(i + 1) +
+                 "\"/>";
+    ASSERT_TRUE(openViews(views, sections));
+    ASSERT_EQ(frame()->getNbViews(), 12u);
+    for (int32 tag = 1; tag <= 10; ++tag)
+    {
+        SCOPED_TRACE(classes[tag - 1]);
+        EXPECT_EQ(editor->getControlID_WithMouseCoords(CPoint(25, 25)), tag);
+        // Hidden, it is passed over, and the next kind is found.
+        for (uint32_t i = 0; i < frame()->getNbViews(); ++i)
+            if (auto* control = dynamic_cast<CControl*>(frame()->getView(i)))
+                if (control->getTag() == tag)
+                    control->setVisible(false);
+    }
+    EXPECT_EQ(editor->getControlID_WithMouseCoords(CPoint(25, 25)), -1);
+}
+
+// Tags 32768 to 32778 and 65536 to 65567 are no host parameters: a control carrying one is never
+// the one under the mouse; the tags next to those ranges are.
+TEST_F(Lifecycle, MouseNeverFindsTheReservedTags)
+{
+    struct Case
+    {
+        int32 tag;
+        bool found;
+    };
+    const Case cases[] = {{32767, true},  {32768, false}, {32770, false}, {32771, false},
+                          {32775, false}, {32778, false}, {32779, true},  {65535, true},
+                          {65536, false}, {65567, false}, {65568, true}};
+    std::string sections = "<control-tags>";
+    std::string views;
+    int x = 0;
+    for (const Case& c : cases)
+    {
+        const std::string name = "R" + std::to_string(c.tag);
+        sections += "<control-tag name=\"" + name + "\" tag=\"" + std::to_string(c.tag) + "\"/>";
+        views += "<view class=\"CAnimKnob\" origin=\"" + std::to_string(x) +
+                 ", 0\" size=\"20, 20\" control-tag=\"" + name + "\"/>";
+        x += 20;
+    }
+    sections += "</control-tags>";
+    ASSERT_TRUE(openViews(views, sections));
+    x = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.tag);
+        EXPECT_EQ(editor->getControlID_WithMouseCoords(CPoint(x + 10, 10)), c.found ? c.tag : -1);
+        x += 20;
+    }
 }
 
 TEST_F(Lifecycle, KeysGoOnToTheFrame)

@@ -128,12 +128,16 @@ protected:
 };
 
 // The meters start from the top of their scale and fall, never rising while their parameters
-// stay 0, until no LED is lit.
+// stay 0, until no LED is lit. The fall limit starts at full scale and steps down by 0.1 per tick,
+// the 10 ms attack takes the envelope up to it at once and the 500 ms release trails it down the
+// 60 dB scale: every LED is lit for two ticks, 26 at the third, and the last one goes out at the
+// 72nd tick.
 TEST_F(ShippedMeters, ComeToRestDarkAfterOpening)
 {
     ASSERT_EQ(store->get(parameterOf(0)), 0.0f);
     ASSERT_EQ(store->get(parameterOf(1)), 0.0f);
     int previous[2] = {kLeds, kLeds};
+    int darkAt[2] = {0, 0};
     for (int t = 1; t <= kTicksToRest; ++t)
     {
         tick(1);
@@ -143,11 +147,17 @@ TEST_F(ShippedMeters, ComeToRestDarkAfterOpening)
             const int n = litLeds(m);
             ASSERT_GE(n, 0);
             EXPECT_LE(n, previous[m]);
+            if (t <= 3)
+            {
+                EXPECT_EQ(n, t < 3 ? kLeds : kLeds - 1);
+            }
+            if (n == 0 && darkAt[m] == 0)
+                darkAt[m] = t;
             previous[m] = n;
         }
     }
-    EXPECT_EQ(previous[0], 0);
-    EXPECT_EQ(previous[1], 0);
+    EXPECT_EQ(darkAt[0], 72);
+    EXPECT_EQ(darkAt[1], 72);
     // At rest they stay dark.
     tick(20);
     EXPECT_EQ(litLeds(0), 0);

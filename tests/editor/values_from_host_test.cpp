@@ -192,6 +192,61 @@ TEST_F(FromHost, APadBeingDraggedIsNotMoved)
     EXPECT_NEAR(padX(pair), 0.75f, 1e-3f);
 }
 
+// A pad's axis takes its record's inverse taper; on the Y axis only above the linear 0, so a log
+// control at its lower limit puts the puck at the bottom, not 10^-2.4 above it.
+TEST_F(FromHost, PadAxesTakeTheirRecordsTaper)
+{
+    ASSERT_TRUE(openBound(R"(
+        <view class="CXYPad" origin="10, 10" size="100, 100" control-tag="Pair"
+              control-tagX="Log" control-tagY="Lin"/>
+        <view class="CXYPad" origin="120, 10" size="100, 100" control-tag="Pair"
+              control-tagX="Lin" control-tagY="Log"/>)"));
+    CControl* logX = editor->m_ppXYPads[0];
+    CControl* logY = editor->m_ppXYPads[1];
+    struct Case
+    {
+        float value;
+        float x;       // of the pad with the log control on X
+        float screenY; // of the pad with the log control on Y (y grows downward)
+    };
+    // 10^((n - 1) / (5/12)) of the linear n: 0.00398 for 0 (X only), 0.0238 for 3.3, 1 for 10.
+    const Case cases[] = {{0.1f, 0.004f, 1.0f}, {3.3f, 0.024f, 0.976f}, {10.0f, 1.0f, 0.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        hostSets(kLog, c.value);
+        EXPECT_NEAR(padX(logX), c.x, 5e-4f);
+        EXPECT_NEAR(padScreenY(logY), c.screenY, 5e-4f);
+    }
+}
+
+// A pad whose axis tag has no record ends the walk over the pads for that change: a joystick pad
+// after it does not follow the joystick until that pad is bound.
+TEST_F(FromHost, APadWithoutARecordStopsThePadsAfterIt)
+{
+    std::string sections = kTaperSections;
+    const std::string beyond = R"(<control-tag name="Eight" tag="8"/>)";
+    sections.insert(sections.find("</control-tags>"), beyond); // a tag beyond the control map
+    ASSERT_TRUE(openViews(R"(
+        <view class="CXYPad" origin="10, 10" size="100, 100" control-tag="Pair"
+              control-tagX="Eight" control-tagY="Lin"/>
+        <view class="CXYPad" origin="120, 10" size="100, 100" control-tag="JOYSTICK"/>)",
+                          sections));
+    bind();
+    auto* unbound = dynamic_cast<CXYPadZQ*>(editor->m_ppXYPads[0]);
+    CControl* joystick = editor->m_ppXYPads[1];
+    ASSERT_NE(unbound, nullptr);
+    ASSERT_EQ(unbound->getTagX(), kTaperControlCount); // the joystick X parameter
+    ASSERT_NEAR(padX(joystick), 0.5f, 1e-3f);
+
+    hostSets(kTaperControlCount, 0.5f);
+    EXPECT_NEAR(padX(joystick), 0.5f, 1e-3f);
+
+    unbound->setTagX(kLin);
+    hostSets(kTaperControlCount, -0.5f);
+    EXPECT_NEAR(padX(joystick), 0.25f, 1e-3f);
+}
+
 // The last control's parameter makes the plug-in's checkUpdateGUI run once per control, in list
 // order, with the values the host holds and the flag set; other parameters do not.
 TEST_F(FromHost, LastControlReRunsTheDisplayRequests)

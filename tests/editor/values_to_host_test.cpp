@@ -44,6 +44,12 @@ public:
     void forceValue(float v) { value = v; }
 };
 
+// Three pages for the switch views of a window.
+const std::string kThreePages = R"(
+    <template name="PageA" class="CViewContainer" origin="0, 0" size="20, 20"/>
+    <template name="PageB" class="CViewContainer" origin="0, 0" size="20, 20"/>
+    <template name="PageC" class="CViewContainer" origin="0, 0" size="20, 20"/>)";
+
 struct DragCase
 {
     const char* name;
@@ -112,7 +118,9 @@ TEST_F(ToHost, TypedTextIsClampedShownWithUnitsAndSent)
     ASSERT_TRUE(openBound(R"(
         <view class="CTextEdit" origin="10, 10" size="80, 20" control-tag="Int"/>
         <view class="CTextEdit" origin="10, 40" size="80, 20" control-tag="Lin"/>
-        <view class="CTextEdit" origin="10, 70" size="80, 20" control-tag="Boost"/>)"));
+        <view class="CTextEdit" origin="10, 70" size="80, 20" control-tag="Boost"/>
+        <view class="CTextEdit" origin="10, 100" size="80, 20" control-tag="Log"/>
+        <view class="CTextEdit" origin="10, 130" size="80, 20" control-tag="Volt"/>)"));
     const TypingCase cases[] = {
         {"int above the limit", 0, kInt, "25", "20 ", 20.0f},
         {"int that is no number", 0, kInt, "abc", "10 ", 10.0f},
@@ -125,6 +133,11 @@ TEST_F(ToHost, TypedTextIsClampedShownWithUnitsAndSent)
         {"float beyond the float range reads as 0", 1, kLin, "1e39", "0.00 Hz", 0.0f},
         {"item by name", 2, kBoost, "SWITCH_ON", "SWITCH_ON x", 1.0f},
         {"inside the list but no item shows item 0", 2, kBoost, "SWITCH", "OFF x", 1.0f},
+        // The typed value goes through the inverse taper to a position and back through the
+        // forward taper to the host.
+        {"log", 3, kLog, "3.3", "3.30 ", 3.3f},
+        {"log at its lower limit", 3, kLog, "0.1", "0.10 ", 0.1f},
+        {"volt/octave", 4, kVolt, "640", "640.00 ", 640.0f},
     };
     for (const TypingCase& c : cases)
     {
@@ -132,7 +145,8 @@ TEST_F(ToHost, TypedTextIsClampedShownWithUnitsAndSent)
         CTextEdit* edit = editor->m_ppTextEdits[c.edit];
         StandIn::commitText(edit, c.typed);
         EXPECT_STREQ(edit->getText().data(), c.shown);
-        EXPECT_NEAR(store->get(static_cast<AudioUnitParameterID>(c.tag)), c.sent, 1e-5f);
+        EXPECT_NEAR(store->get(static_cast<AudioUnitParameterID>(c.tag)), c.sent,
+                    c.tag == kVolt ? 0.5f : 1e-5f);
     }
 
     // Text that names nothing shows the current item and sends the current value.
@@ -140,6 +154,92 @@ TEST_F(ToHost, TypedTextIsClampedShownWithUnitsAndSent)
     StandIn::commitText(editor->m_ppTextEdits[2], "loud");
     EXPECT_STREQ(editor->m_ppTextEdits[2]->getText().data(), "OFF x");
     EXPECT_EQ(store->get(kBoost), 0.0f);
+}
+
+// Menus, segment buttons and switches hold item indices: the host receives the item, whatever the
+// record's limits, and switch views that follow the record show it. Their position for a taper
+// is the item over the last item (entries - 1 for a menu, the maximum otherwise).
+TEST_F(ToHost, ItemControlsSendTheItemTheyShow)
+{
+    ASSERT_TRUE(openBound(R"(
+        <view class="COptionMenu" origin="10, 10" size="60, 20" control-tag="Three"/>
+        <view class="CSegmentButton" origin="80, 10" size="90, 20" control-tag="Three"
+              segment-names="A,B,C" min-value="0" max-value="2"/>
+        <view class="CVerticalSwitch" origin="180, 10" size="20, 60" control-tag="Int"
+              sub-pixmaps="3" height-of-one-image="60" min-value="0" max-value="2"/>
+        <view class="COptionMenu" origin="10, 40" size="60, 20" control-tag="Lin"/>
+        <view class="UIViewSwitchContainer" origin="220, 10" size="20, 20" animation-time="0"
+              template-switch-control="Three" template-names="PageA,PageB,PageC"/>
+        <view class="CSegmentButton" origin="80, 40" size="90, 20" control-tag="Int"
+              segment-names="A,B,C" min-value="0" max-value="2"/>
+        <view class="CHorizontalSwitch" origin="250, 40" size="60, 20" control-tag="Int"
+              sub-pixmaps="3" min-value="0" max-value="2"/>)",
+                          kThreePages));
+    auto* pages3 = dynamic_cast<CTVXSwitchView*>(child({4}));
+    ASSERT_NE(pages3, nullptr);
+    ASSERT_EQ(editor->m_nOptionMenuCount, 2);
+    ASSERT_EQ(editor->m_nSegmentButtonCount, 2);
+    ASSERT_EQ(editor->m_nVertSwitchCount, 1);
+    ASSERT_EQ(editor->m_nHorizSwitchCount, 1);
+    CControl* menu = editor->m_ppOptionMenus[0];
+    CControl* floatMenu = editor->m_ppOptionMenus[1];
+    CControl* segments = editor->m_ppSegmentButtons[0];
+    CControl* intSegments = editor->m_ppSegmentButtons[1];
+    CControl* vswitch = editor->m_ppVertSwitches[0];
+    CControl* hswitch = editor->m_ppHorizSwitches[0];
+
+    int32 chosen = -1;
+    StandIn::setOptionMenuResponder([&](COptionMenu*) { return chosen; });
+    struct Case
+    {
+        const char* name;
+        CControl* control;
+        int32 entry;    // for a menu: the entry chosen
+        CPoint click;   // where the control is clicked
+        int tag;        // the parameter that changes
+        float position; // the item over the last item
+        float sent;
+        int page; // shown by the switch view following Three; -1: not checked
+    };
+    const Case cases[] = {
+        {"menu entry 2 of 3", menu, 2, CPoint(40, 20), kThree, 1.0f, 2.0f, 2},
+        {"menu entry 1 of 3", menu, 1, CPoint(40, 20), kThree, 0.5f, 1.0f, 1},
+        {"segment 2 of 3", segments, -1, CPoint(160, 20), kThree, 1.0f, 2.0f, 2},
+        {"segment 0 of 3", segments, -1, CPoint(90, 20), kThree, 0.0f, 0.0f, 0},
+        // Records whose limits are not those of the items: an int record 10..20, and a float
+        // record 0..2, whose menu's entries are "min" and "max".
+        {"vertical switch 1 of 3", vswitch, -1, CPoint(190, 40), kInt, 0.5f, 1.0f, -1},
+        {"vertical switch 2 of 3", vswitch, -1, CPoint(190, 65), kInt, 1.0f, 2.0f, -1},
+        {"max of a float record's menu", floatMenu, 1, CPoint(40, 50), kLin, 1.0f, 1.0f, -1},
+        {"min of a float record's menu", floatMenu, 0, CPoint(40, 50), kLin, 0.0f, 0.0f, -1},
+        {"segment 1 of 3", intSegments, -1, CPoint(125, 50), kInt, 0.5f, 1.0f, -1},
+        {"horizontal switch 2 of 3", hswitch, -1, CPoint(300, 50), kInt, 1.0f, 2.0f, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        host->events.clear();
+        chosen = c.entry;
+        press(c.click.x, c.click.y);
+        release(c.click.x, c.click.y);
+        tick(2); // the editor hears its own change and moves the other views of the record
+        EXPECT_FLOAT_EQ(editor->getPluginParameterValue(0.0f, c.control), c.position);
+        EXPECT_EQ(host->count(kAudioUnitEvent_ParameterValueChange, c.tag), 1);
+        EXPECT_EQ(store->get(static_cast<AudioUnitParameterID>(c.tag)), c.sent);
+        if (c.page >= 0)
+        {
+            EXPECT_EQ(pages3->getCurrentViewIndex(), c.page);
+        }
+    }
+    StandIn::setOptionMenuResponder(nullptr);
+}
+
+// The log taper takes log10 of the position as a single-precision number: at 0.25 that gives
+// 0.749141634, where the double logarithm would give 0.749141693.
+TEST_F(ToHost, LogTaperTakesTheLogarithmInSinglePrecision)
+{
+    EXPECT_EQ(editor->calcLogPluginValue(0.25f), 0.749141634f);
+    EXPECT_EQ(editor->calcLogPluginValue(0.2f), 0.708762467f);
 }
 
 // Each notification of an assignable button is one userInterfaceChange, whatever its value;
@@ -291,10 +391,6 @@ TEST_F(ToHost, PairPadSetsBothBoundControls)
 // tab controls of its tag, and sets no host parameter.
 TEST_F(ToHost, TabSwitchesStayInsideTheEditor)
 {
-    const std::string pages = R"(
-        <template name="PageA" class="CViewContainer" origin="0, 0" size="20, 20"/>
-        <template name="PageB" class="CViewContainer" origin="0, 0" size="20, 20"/>
-        <template name="PageC" class="CViewContainer" origin="0, 0" size="20, 20"/>)";
     ASSERT_TRUE(openBound(R"(
         <view class="UIViewSwitchContainer" origin="10, 10" size="20, 20" animation-time="0"
               template-switch-control="Tab" template-names="PageA,PageB,PageC"/>
@@ -304,7 +400,7 @@ TEST_F(ToHost, TabSwitchesStayInsideTheEditor)
               sub-pixmaps="3" min-value="0" max-value="2"/>
         <view class="CHorizontalSwitch" origin="40, 70" size="60, 20" control-tag="Lin"
               sub-pixmaps="3" min-value="0" max-value="2"/>)",
-                          pages));
+                          kThreePages));
     auto* pages3 = dynamic_cast<CTVXSwitchView*>(child({0}));
     ASSERT_NE(pages3, nullptr);
     ASSERT_EQ(editor->m_nHorizSwitchCount, 3);
@@ -335,10 +431,6 @@ TEST_F(ToHost, TabSwitchesStayInsideTheEditor)
 // host moves it.
 TEST_F(ToHost, SwitchViewsFollowTheirEnumeratedControl)
 {
-    const std::string pages = R"(
-        <template name="PageA" class="CViewContainer" origin="0, 0" size="20, 20"/>
-        <template name="PageB" class="CViewContainer" origin="0, 0" size="20, 20"/>
-        <template name="PageC" class="CViewContainer" origin="0, 0" size="20, 20"/>)";
     ASSERT_TRUE(openBound(R"(
         <view class="UIViewSwitchContainer" origin="10, 10" size="20, 20" animation-time="0"
               template-switch-control="Boost" template-names="PageA,PageB"/>
@@ -347,7 +439,7 @@ TEST_F(ToHost, SwitchViewsFollowTheirEnumeratedControl)
         <view class="COnOffButton" origin="70, 10" size="20, 20" control-tag="Boost"/>
         <view class="CVerticalSwitch" origin="100, 10" size="20, 60" control-tag="Three"
               sub-pixmaps="3" min-value="0" max-value="2"/>)",
-                          pages));
+                          kThreePages));
     auto* byBoost = dynamic_cast<CTVXSwitchView*>(child({0}));
     auto* byThree = dynamic_cast<CTVXSwitchView*>(child({1}));
     ASSERT_TRUE(byBoost && byThree);

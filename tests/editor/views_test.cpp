@@ -230,6 +230,102 @@ TEST_F(Views, SwitchContainerPages)
     EXPECT_EQ(editor->m_nTextLabelCount, 1);
 }
 
+// A switch container inside a page is built with its pages but shows none of them until its
+// controller tag moves it; the switch container that holds the page shows its first page.
+TEST_F(Views, SwitchInsideAPageShowsNoPageUntilItsControlMoves)
+{
+    const std::string templates = R"(
+        <template name="Holder" class="CViewContainer" origin="0, 0" size="40, 40">
+          <view class="UIViewSwitchContainer" origin="5, 5" size="20, 20" animation-time="0"
+                template-switch-control="Page" template-names="PageA,PageB"/></template>
+        <template name="PageA" class="CViewContainer" origin="0, 0" size="20, 20"/>
+        <template name="PageB" class="CViewContainer" origin="0, 0" size="20, 20"/>)";
+    ASSERT_TRUE(openViews(R"(<view class="UIViewSwitchContainer" origin="10, 10" size="40, 40"
+                                   template-names="Holder"/>)",
+                          kTags, templates));
+    auto* outer = dynamic_cast<CTVXSwitchView*>(child({0}));
+    auto* inner = dynamic_cast<CTVXSwitchView*>(child({0, 0, 0}));
+    ASSERT_TRUE(outer && inner);
+    EXPECT_EQ(outer->getCurrentViewIndex(), 0);
+    EXPECT_TRUE(outer->getView(0)->isVisible());
+    ASSERT_EQ(inner->getNbViews(), 2u);
+    EXPECT_EQ(inner->getCurrentViewIndex(), -1);
+    EXPECT_FALSE(inner->getView(0)->isVisible());
+    EXPECT_FALSE(inner->getView(1)->isVisible());
+
+    editor->doTabControlSwitch(3, 1.0f);
+    EXPECT_EQ(inner->getCurrentViewIndex(), 1);
+    EXPECT_TRUE(inner->getView(1)->isVisible());
+    EXPECT_EQ(outer->getCurrentViewIndex(), 0);
+}
+
+// A bitmap entry with "nineparttiled-offsets" is a nine-part tiled bitmap with the left, top,
+// right and bottom edges in that order, for views and for the window: corners are copied at their
+// size at the corners of the view, and the rest is tiled between them.
+TEST_F(Views, NinePartTiledBitmaps)
+{
+    // 10 x 10: column part 0 for x < 1, 2 for x >= 7 (right edge 3); row part 0 for y < 2, 2 for
+    // y >= 6 (bottom edge 4); each of the nine parts its own colour.
+    auto part = [](int column, int row) {
+        return 0xFF000000u | uint32_t(40 + 80 * column) << 16 | uint32_t(40 + 80 * row) << 8 | 200u;
+    };
+    {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 10, 10);
+        cairo_surface_flush(s);
+        unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x)
+                reinterpret_cast<uint32_t*>(data + y * stride)[x] = part(x < 1    ? 0
+                                                                         : x >= 7 ? 2
+                                                                                  : 1,
+                                                                         y < 2    ? 0
+                                                                         : y >= 6 ? 2
+                                                                                  : 1);
+        cairo_surface_mark_dirty(s);
+        cairo_surface_write_to_png(s, (folder.path + "/nine.png").c_str());
+        cairo_surface_destroy(s);
+    }
+    const std::string sections = R"(<bitmaps>
+        <bitmap name="nine" path="nine.png" nineparttiled-offsets="1, 2, 3, 4"/>
+        <bitmap name="short" path="nine.png" nineparttiled-offsets="10, 4, 10"/>
+        <bitmap name="plain" path="nine.png"/></bitmaps>)";
+    ASSERT_TRUE(open(description(R"(
+        <view class="CView" origin="10, 20" size="30, 30" bitmap="nine"/>
+        <view class="CViewContainer" origin="50, 20" size="30, 30" bitmap="short"/>
+        <view class="CView" origin="90, 20" size="30, 30" bitmap="plain"/>)",
+                                 R"(size="400, 300" bitmap="nine")", sections)));
+    auto offsetsOf = [](CBitmap* b)
+    {
+        auto* tiled = dynamic_cast<CNinePartTiledBitmap*>(b);
+        const CNinePartTiledDescription d =
+            tiled ? tiled->getPartOffsets() : CNinePartTiledDescription(-1, -1, -1, -1);
+        return std::vector<CCoord>{d.left, d.top, d.right, d.bottom};
+    };
+    EXPECT_EQ(offsetsOf(child({0})->getBackground()), (std::vector<CCoord>{1, 2, 3, 4}));
+    EXPECT_EQ(offsetsOf(frame()->getBackground()), (std::vector<CCoord>{1, 2, 3, 4}));
+    // Offsets that do not parse still make a tiled bitmap, with no edges.
+    EXPECT_EQ(offsetsOf(child({1})->getBackground()), (std::vector<CCoord>{0, 0, 0, 0}));
+    ASSERT_NE(child({2})->getBackground(), nullptr);
+    EXPECT_EQ(dynamic_cast<CNinePartTiledBitmap*>(child({2})->getBackground()), nullptr);
+
+    // In the 30 x 30 view: column part 0 for x < 1, 2 for x >= 27; row part 0 for y < 2, 2 for
+    // y >= 26.
+    tick();
+    struct Probe
+    {
+        int x, y, column, row;
+    };
+    const Probe probes[] = {{0, 0, 0, 0},   {1, 0, 1, 0},   {26, 1, 1, 0},  {27, 1, 2, 0},
+                            {29, 2, 2, 1},  {0, 25, 0, 1},  {0, 26, 0, 2},  {28, 29, 2, 2},
+                            {26, 29, 1, 2}, {15, 15, 1, 1}, {27, 25, 2, 1}, {1, 26, 1, 2}};
+    for (const Probe& p : probes)
+    {
+        SCOPED_TRACE(::testing::Message() << "(" << p.x << ", " << p.y << ")");
+        EXPECT_EQ(view->pixel(10 + p.x, 20 + p.y), part(p.column, p.row));
+    }
+}
+
 TEST_F(Views, CustomViewRequestCarriesTheElement)
 {
     probe.makers["Probe"] = [](const CRect& r) { return new LiveView(r); };
