@@ -193,6 +193,27 @@ TEST_F(DrawingTest, NonFiniteGeometryDrawsNothing)
     EXPECT_EQ(at(15, 15), kBlack);
 }
 
+// A line width beyond any integer (a description's "frame-width") strokes without an undefined
+// conversion, and what is drawn after it still draws.
+TEST_F(DrawingTest, HugeLineWidthsLeaveTheContextDrawing)
+{
+    openFrame(20, 20);
+    frame->addView(
+        new ShapeView(CRect(0, 0, 20, 20),
+                      [](CDrawContext* c, const CRect&)
+                      {
+                          c->setLineWidth(1e300);
+                          c->drawRect(CRect(0, 0, 10, 10), kDrawStroked);
+                          c->drawLine(CPoint(0, 0), CPoint(10, 10));
+                          c->drawPolygon({CPoint(0, 0), CPoint(5, 0), CPoint(5, 5)}, kDrawStroked);
+                          c->setLineWidth(1);
+                          c->drawRect(CRect(10, 10, 20, 20), kDrawFilled);
+                      }));
+    frame->addView(new FillView(CRect(0, 15, 5, 20), kBlueCColor));
+    EXPECT_EQ(at(15, 15), kGreen);
+    EXPECT_EQ(at(2, 17), kBlue);
+}
+
 // Text drawn in white, aligned as asked.
 class TextView : public CView
 {

@@ -352,6 +352,18 @@ TEST_F(ViewTreeTest, FrameOnAnotherParentDrawsIntoItsOwnImage)
     f->forget();
 }
 
+// A frame too large for any image gets none, without an undefined conversion of its size.
+TEST_F(ViewTreeTest, FrameBeyondAnyImageSizeDrawsNothingOffscreen)
+{
+    int notAHostView = 0;
+    auto* f = new CFrame(CRect(0, 0, 1e300, 1e300), nullptr);
+    ASSERT_TRUE(f->open(&notAHostView));
+    f->setBackgroundColor(kGreenCColor);
+    cairo_surface_t* image = f->updateOffscreen();
+    EXPECT_TRUE(!image || cairo_image_surface_get_data(image) == nullptr);
+    f->forget();
+}
+
 TEST_F(ViewTreeTest, DirtyViewsAreRedrawnThroughIdleOnly)
 {
     openFrame(40, 20);

@@ -5,6 +5,8 @@
 
 #include "cairotext.h"
 
+#include <tvx_saturate.h>
+
 #include <cmath>
 
 namespace VSTGUI
@@ -232,7 +234,7 @@ bool CDrawContext::pixelAligned() const
     if (!state.drawMode.integralMode())
         return false;
     double w = std::round(state.lineWidth);
-    return w == state.lineWidth && static_cast<long>(w) % 2 == 1;
+    return w == state.lineWidth && tvxSaturateToInt<long>(w) % 2 == 1;
 }
 
 void CDrawContext::drawLine(const CPoint& start, const CPoint& end_)
