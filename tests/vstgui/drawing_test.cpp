@@ -287,6 +287,53 @@ TEST(FontTest, BuiltInFontsAndSizes)
     font->forget();
 }
 
+// FreeType takes no size from 65536 on, and cairo answers such a size by putting the whole
+// context into its error state, where nothing more draws: text above StandIn::kMaxFontSize
+// draws and measures nothing, whether the size comes from the font or from the context.
+TEST_F(DrawingTest, TextAboveTheLargestFontSizeDrawsNothingAndTheRestStillDraws)
+{
+    struct Case
+    {
+        const char* what;
+        CCoord fontSize;
+        CCoord contextSize;
+        bool draws;
+    } cases[] = {
+        {"font at the largest size", StandIn::kMaxFontSize, 0, true},
+        {"font just above it", StandIn::kMaxFontSize + 1, 0, false},
+        {"font of 65536", 65536, 0, false},
+        {"font of 1e300", 1e300, 0, false},
+        {"context size of 70000", 12, 70000, false},
+    };
+    openFrame(40, 20);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        frame->removeAll();
+        CCoord width = -1;
+        frame->addView(new ShapeView(CRect(0, 0, 40, 20),
+                                     [&c, &width](CDrawContext* context, const CRect&)
+                                     {
+                                         auto* font = new CFontDesc("Arial", c.fontSize);
+                                         context->setFont(font, c.contextSize);
+                                         font->forget();
+                                         context->setFontColor(kWhiteCColor);
+                                         width = context->getStringWidth("W");
+                                         context->drawString("W", CRect(0, 0, 20, 20));
+                                         context->drawString("W", CPoint(0, 15));
+                                         context->drawRect(CRect(30, 0, 40, 20), kDrawFilled);
+                                     }));
+        frame->addView(new FillView(CRect(20, 0, 30, 20), kBlueCColor));
+        EXPECT_EQ(at(35, 10), kGreen);
+        EXPECT_EQ(at(25, 10), kBlue);
+        EXPECT_EQ(width > 0, c.draws);
+        if (!c.draws)
+        {
+            EXPECT_EQ(inkColumns(*view, 0, 20, 0, 20), 0);
+        }
+    }
+}
+
 TEST_F(DrawingTest, StringWidthGrowsWithTheText)
 {
     openFrame(10, 10);

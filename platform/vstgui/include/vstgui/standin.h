@@ -37,6 +37,10 @@ std::string resolveResource(UTF8StringPtr name);
 // Names accepted as resources: relative, no ".." component, shorter than 1024 bytes.
 bool isAcceptableResourceName(UTF8StringPtr name);
 
+// The largest font size, in pixels, that text draws at; text of a larger font draws and
+// measures nothing. FreeType takes no size from 65536 on, and cairo then stops the whole context.
+constexpr CCoord kMaxFontSize = 16384;
+
 // Milliseconds on the calling thread's run-loop clock (the clock starts above 0).
 uint32 getTicks();
 // Runs the calling thread's run loop for that many milliseconds of driven time: every timer
