@@ -3,8 +3,12 @@
 
 #include "toolkit_fixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <sys/stat.h>
+#include <vector>
+#include <zlib.h>
 
 namespace toolkit_test
 {
@@ -484,6 +488,93 @@ TEST_F(BitmapTest, UnloadableNamesGiveAnEmptyBitmapThatDrawsNothing)
     empty->forget();
     frame->addView(plain);
     EXPECT_EQ(at(5, 5), kBlack);
+}
+
+// A black PNG of one bit a pixel declaring width x height: its rows of zeros compress so well
+// that even 16000 x 16000 pixels take about 31 kB.
+std::string blackPng(uint32_t width, uint32_t height)
+{
+    auto bigEndian = [](std::string& out, uint32_t v)
+    {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += static_cast<char>(v >> shift);
+    };
+    auto chunk = [&bigEndian](std::string& out, const char* type, const std::string& data)
+    {
+        const std::string body = type + data;
+        bigEndian(out, static_cast<uint32_t>(data.size()));
+        out += body;
+        bigEndian(out, static_cast<uint32_t>(
+                           crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())));
+    };
+    std::string header;
+    bigEndian(header, width);
+    bigEndian(header, height);
+    header += std::string("\x01\x00\x00\x00\x00", 5); // 1 bit, grey, no interlace
+    // Each row: filter byte 0 and (width + 7) / 8 bytes of pixels, all zero.
+    uint64_t left = uint64_t(height) * (1 + (uint64_t(width) + 7) / 8);
+    std::vector<unsigned char> zeros(1 << 16), out(1 << 16);
+    std::string pixels;
+    z_stream z{};
+    deflateInit(&z, Z_DEFAULT_COMPRESSION);
+    int flush = Z_NO_FLUSH;
+    while (flush != Z_FINISH)
+    {
+        const auto n = static_cast<uInt>(std::min<uint64_t>(left, zeros.size()));
+        left -= n;
+        flush = left > 0 ? Z_NO_FLUSH : Z_FINISH;
+        z.next_in = zeros.data();
+        z.avail_in = n;
+        do
+        {
+            z.next_out = out.data();
+            z.avail_out = static_cast<uInt>(out.size());
+            deflate(&z, flush);
+            pixels.append(reinterpret_cast<const char*>(out.data()), out.size() - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", pixels);
+    chunk(png, "IEND", "");
+    return png;
+}
+
+// An image too large to decode or not readable as a PNG gives an empty bitmap, as a missing one.
+TEST_F(BitmapTest, ImagesTooLargeOrBrokenGiveAnEmptyBitmap)
+{
+    const std::string small = blackPng(20, 10);
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        bool loads;
+    } cases[] = {
+        {"20 x 10, made the same way", small, true},
+        {"16000 x 16000 in 31 kB", blackPng(16000, 16000), false},
+        {"one row above the largest", blackPng(8192, StandIn::kMaxImagePixels / 8192 + 1), false},
+        {"width 0", blackPng(0, 10), false},
+        {"height 0", blackPng(20, 0), false},
+        {"cut inside its pixels", small.substr(0, 33 + 10), false},
+        {"cut inside its header", small.substr(0, 20), false},
+        {"not a PNG", "GIF89a\x14\x00\x0a\x00", false},
+        {"empty", "", false},
+    };
+    openFrame(30, 20);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::ofstream(resources.path + "/image.png", std::ios::binary | std::ios::trunc) << c.bytes;
+        auto* bitmap = new CBitmap(CResourceDescription("image.png"));
+        EXPECT_EQ(bitmap->isLoaded(), c.loads);
+        EXPECT_EQ(bitmap->getWidth(), c.loads ? 20 : 0);
+        EXPECT_EQ(bitmap->getHeight(), c.loads ? 10 : 0);
+        frame->removeAll();
+        frame->addView(new BitmapView(CRect(0, 0, 30, 20), bitmap, CPoint(0, 0)));
+        bitmap->forget();
+        view->update();
+    }
 }
 
 TEST_F(BitmapTest, NinePartBitmapCopiesCornersAndTilesTheRest)

@@ -3,7 +3,7 @@
 #include "vstgui/lib/cdrawcontext.h"
 #include "vstgui/standin.h"
 
-#include <cmath>
+#include "pngimages.h"
 
 namespace VSTGUI
 {
@@ -12,15 +12,8 @@ CBitmap::CBitmap(const CResourceDescription& desc)
     : resourceDesc(desc)
 {
     std::string path = StandIn::resolveResource(desc.getName());
-    if (path.empty())
-        return;
-    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
-    {
-        cairo_surface_destroy(s);
-        return;
-    }
-    surface = s;
+    if (!path.empty())
+        surface = loadPngImage(path);
 }
 
 CBitmap::~CBitmap()

@@ -28,8 +28,8 @@ private:
 };
 
 // A PNG image from the bundle's resources. A name that cannot be loaded (missing, absolute,
-// with a ".." component, or 1024 bytes or longer) gives an empty bitmap: size 0 by 0, draws
-// nothing.
+// with a ".." component, or 1024 bytes or longer) or an image that is not a PNG or declares more
+// than StandIn::kMaxImagePixels gives an empty bitmap: size 0 by 0, draws nothing.
 class CBitmap : public ReferenceCounted
 {
 public:
