@@ -577,6 +577,45 @@ TEST_F(BitmapTest, ImagesTooLargeOrBrokenGiveAnEmptyBitmap)
     }
 }
 
+// Bitmaps stay objects of their own, but those of one file share its decoded pixels while any
+// of them lives; a changed file is decoded anew.
+TEST_F(BitmapTest, BitmapsOfOneFileShareItsPixelsUntilTheLastGoes)
+{
+    resources.writePng("shared.png", 2, 2, [](int, int) { return kRedCColor; });
+    auto* first = new CBitmap(CResourceDescription("shared.png"));
+    auto* second = new CBitmap(CResourceDescription("shared.png"));
+    auto* tiled = new CNinePartTiledBitmap(CResourceDescription("shared.png"),
+                                           CNinePartTiledDescription(1, 1, 1, 1));
+    ASSERT_TRUE(first->isLoaded());
+    EXPECT_EQ(second->getPlatformBitmap(), first->getPlatformBitmap());
+    EXPECT_EQ(tiled->getPlatformBitmap(), first->getPlatformBitmap());
+    EXPECT_EQ(first->getNbReference(), 1);
+    EXPECT_EQ(second->getNbReference(), 1);
+    bool freed = false;
+    static const cairo_user_data_key_t kFreed{};
+    cairo_surface_set_user_data(first->getPlatformBitmap(), &kFreed, &freed,
+                                [](void* flag) { *static_cast<bool*>(flag) = true; });
+
+    resources.writePng("shared.png", 3, 3, [](int, int) { return kBlueCColor; });
+    auto* changed = new CBitmap(CResourceDescription("shared.png"));
+    EXPECT_EQ(changed->getWidth(), 3);
+    EXPECT_NE(changed->getPlatformBitmap(), first->getPlatformBitmap());
+    EXPECT_EQ(second->getWidth(), 2); // keeps the pixels it was made with
+    openFrame(10, 4);
+    frame->addView(new BitmapView(CRect(0, 0, 2, 2), second, CPoint(0, 0)));
+    frame->addView(new BitmapView(CRect(4, 0, 7, 3), changed, CPoint(0, 0)));
+    EXPECT_EQ(at(1, 1), kRed);
+    EXPECT_EQ(at(6, 2), kBlue);
+
+    first->forget();
+    tiled->forget();
+    second->forget();
+    EXPECT_FALSE(freed); // the view still holds the second
+    frame->removeAll();
+    EXPECT_TRUE(freed);
+    changed->forget();
+}
+
 TEST_F(BitmapTest, NinePartBitmapCopiesCornersAndTilesTheRest)
 {
     // 5 x 5 source: 1-pixel border parts, each column/row a distinct colour pattern.

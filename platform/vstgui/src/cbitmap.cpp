@@ -13,23 +13,17 @@ CBitmap::CBitmap(const CResourceDescription& desc)
 {
     std::string path = StandIn::resolveResource(desc.getName());
     if (!path.empty())
-        surface = loadPngImage(path);
-}
-
-CBitmap::~CBitmap()
-{
-    if (surface)
-        cairo_surface_destroy(surface);
+        pixels = loadPngImage(path);
 }
 
 CCoord CBitmap::getWidth() const
 {
-    return surface ? cairo_image_surface_get_width(surface) : 0;
+    return pixels ? cairo_image_surface_get_width(pixels.get()) : 0;
 }
 
 CCoord CBitmap::getHeight() const
 {
-    return surface ? cairo_image_surface_get_height(surface) : 0;
+    return pixels ? cairo_image_surface_get_height(pixels.get()) : 0;
 }
 
 void CBitmap::draw(CDrawContext* context, const CRect& dest, const CPoint& offset, float alpha)

@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace VSTGUI
@@ -13,6 +16,61 @@ namespace VSTGUI
 
 namespace
 {
+
+// What makes a file the same file.
+using FileIdentity = std::tuple<dev_t, ino_t, off_t, time_t, long>;
+
+// The pixels in use, by file. An entry does not keep its pixels alive: their last owner's
+// release removes it. Windows are built on their host's main thread, but two hosts may build
+// theirs on two threads at once.
+class PixelCache
+{
+public:
+    std::shared_ptr<cairo_surface_t> find(const FileIdentity& id)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto it = entries.find(id);
+        return it == entries.end() ? nullptr : it->second.pixels.lock();
+    }
+
+    // Keeps `fresh` as the pixels of `id`, unless another thread kept some meanwhile: answers
+    // those kept.
+    std::shared_ptr<cairo_surface_t> keep(const FileIdentity& id,
+                                          const std::shared_ptr<cairo_surface_t>& fresh)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        Entry& entry = entries[id];
+        if (auto kept = entry.pixels.lock())
+            return kept;
+        entry.pixels = fresh;
+        entry.surface = fresh.get();
+        return fresh;
+    }
+
+    // The last owner of `surface` is gone: its entry goes too, unless newer pixels took it.
+    void release(const FileIdentity& id, const cairo_surface_t* surface)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto it = entries.find(id);
+        if (it != entries.end() && it->second.surface == surface)
+            entries.erase(it);
+    }
+
+private:
+    struct Entry
+    {
+        std::weak_ptr<cairo_surface_t> pixels;
+        const cairo_surface_t* surface = nullptr;
+    };
+    std::mutex mutex;
+    std::map<FileIdentity, Entry> entries;
+};
+
+PixelCache& cache()
+{
+    static PixelCache instance;
+    return instance;
+}
 
 // A PNG starts with its signature and its header chunk (13 bytes, width and height first).
 constexpr size_t kHeaderBytes = 33;
@@ -72,9 +130,10 @@ cairo_surface_t* decode(FILE* file)
 
 } // namespace
 
-cairo_surface_t* loadPngImage(const std::string& path)
+std::shared_ptr<cairo_surface_t> loadPngImage(const std::string& path)
 {
-    // Not blocking on a FIFO put in the file's place.
+    // Not blocking on a FIFO put in the file's place; the identity and the pixels both come from
+    // the one file opened.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return nullptr;
@@ -85,11 +144,28 @@ cairo_surface_t* loadPngImage(const std::string& path)
         return nullptr;
     }
     struct stat st;
-    cairo_surface_t* surface = nullptr;
+    std::shared_ptr<cairo_surface_t> pixels;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        surface = decode(file);
+    {
+        const FileIdentity id(st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec,
+                              st.st_mtim.tv_nsec);
+        pixels = cache().find(id);
+        if (!pixels)
+        {
+            if (cairo_surface_t* surface = decode(file))
+            {
+                std::shared_ptr<cairo_surface_t> fresh(surface,
+                                                       [id](cairo_surface_t* s)
+                                                       {
+                                                           cache().release(id, s);
+                                                           cairo_surface_destroy(s);
+                                                       });
+                pixels = cache().keep(id, fresh);
+            } // `fresh` goes here when another thread's pixels were kept
+        }
+    }
     std::fclose(file);
-    return surface;
+    return pixels;
 }
 
 } // namespace VSTGUI
