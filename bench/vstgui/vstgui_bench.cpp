@@ -1,13 +1,17 @@
 // Cost of the editor-sized jobs of the toolkit: redrawing a whole window, redrawing one control
-// as the 50 ms editor tick does, and a mouse drag through the view tree.
+// as the 50 ms editor tick does, a mouse drag through the view tree, and the time and memory of a
+// window of 2,000 knobs on the editor's filmstrip.
 
+#include <vstgui/standin.h>
 #include <vstgui/vstgui.h>
 
 #include <hostview/HostView.h>
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <memory>
+#include <string>
 
 using namespace VSTGUI;
 
@@ -105,5 +109,54 @@ void BM_SliderDrag(benchmark::State& state)
     benchmark::DoNotOptimize(w.slider->getValue());
 }
 BENCHMARK(BM_SliderDrag)->Unit(benchmark::kMicrosecond);
+
+// A line "Name:   N kB" of /proc/self/status, in MB; 0 when absent.
+double statusMegabytes(const char* name)
+{
+    std::ifstream status("/proc/self/status");
+    const std::string prefix = std::string(name) + ":";
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            return std::stod(line.substr(prefix.size())) / 1024.;
+    return 0.;
+}
+
+// 2,000 small knobs on the shipped 72 x 4392 filmstrip, each with a bitmap of its own as the
+// editor makes them from a description, built and drawn once into a 1000 x 800 window. Counters:
+// the process's resident memory with the window drawn and its peak while building and drawing.
+void BM_TwoThousandKnobWindow(benchmark::State& state)
+{
+    StandIn::setResourceDirectory(TVX_BENCH_IMAGE_DIR);
+    constexpr int kKnobs = 2000;
+    constexpr int kColumns = 50;
+    double resident = 0.;
+    double peak = 0.;
+    for (auto _ : state)
+    {
+        std::ofstream("/proc/self/clear_refs") << "5"; // restart the peak from here
+        hostview::HostView view(1000, 800);
+        auto* frame = new CFrame(CRect(0, 0, 1000, 800), nullptr);
+        frame->open(view.nativeHandle(), kNSView);
+        for (int i = 0; i < kKnobs; ++i)
+        {
+            const CCoord x = (i % kColumns) * 20, y = (i / kColumns) * 20;
+            auto* bitmap = new CBitmap(CResourceDescription("knob.png"));
+            auto* knob = new CAnimKnob(CRect(x, y, x + 20, y + 20), nullptr, i, 0, 72, bitmap);
+            bitmap->forget();
+            knob->setValue(static_cast<float>(i % 61) / 60.f);
+            frame->addView(knob);
+        }
+        view.update();
+        state.PauseTiming();
+        resident = statusMegabytes("VmRSS");
+        peak = statusMegabytes("VmHWM");
+        state.ResumeTiming();
+        frame->forget();
+    }
+    state.counters["resident_MB"] = resident;
+    state.counters["peak_MB"] = peak;
+    StandIn::setResourceDirectory("");
+}
+BENCHMARK(BM_TwoThousandKnobWindow)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -699,6 +699,36 @@ TEST_F(ControlsTest, XYPadStopsTrackingOnExitWhenAsked)
     EXPECT_EQ(listener.log.back(), "end");
 }
 
+// Widths and coordinates beyond any integer (a description's "frame-width", a knob's image
+// height, a slider's size) reach no undefined float-to-integer conversion, and the window still
+// draws around them.
+TEST_F(ControlsTest, NumbersBeyondAnyIntegerLeaveTheWindowDrawing)
+{
+    resources.writeFilmstrip("strip.png", 4, 4, {kRedCColor, kGreenCColor});
+    openFrame(60, 20);
+    auto* label = new CTextLabel(CRect(0, 0, 10, 10), "x");
+    auto* pad = new CXYPad(CRect(10, 0, 20, 10));
+    auto* menu = new COptionMenu(CRect(20, 0, 30, 10), nullptr, 1);
+    for (CParamDisplay* display :
+         {static_cast<CParamDisplay*>(label), static_cast<CParamDisplay*>(pad),
+          static_cast<CParamDisplay*>(menu)})
+    {
+        display->setFrameWidth(1e300);
+        frame->addView(display);
+    }
+    auto* strip = new CBitmap(CResourceDescription("strip.png"));
+    frame->addView(new CAnimKnob(CRect(30, 0, 34, 4), nullptr, 2, 2, 1e-300, strip));
+    strip->forget();
+    auto* slider = new CVerticalSlider(CRect(40, 0, 50, 10), &listener, 3, 0, 10, nullptr, nullptr);
+    slider->setMode(CSlider::kTouchMode);
+    slider->setViewSize(CRect(40, 0, 50, 1e300));
+    frame->addView(slider);
+    frame->addView(new FillView(CRect(50, 10, 60, 20), kBlueCColor));
+    down(45, 5);
+    up(45, 5);
+    EXPECT_EQ(at(55, 15), kBlue);
+}
+
 TEST(TypeTest, KindsAreTellApartByDynamicCast)
 {
     auto* edit = new CTextEdit(CRect(), nullptr, 0);

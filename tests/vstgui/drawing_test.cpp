@@ -3,8 +3,12 @@
 
 #include "toolkit_fixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <sys/stat.h>
+#include <vector>
+#include <zlib.h>
 
 namespace toolkit_test
 {
@@ -193,6 +197,27 @@ TEST_F(DrawingTest, NonFiniteGeometryDrawsNothing)
     EXPECT_EQ(at(15, 15), kBlack);
 }
 
+// A line width beyond any integer (a description's "frame-width") strokes without an undefined
+// conversion, and what is drawn after it still draws.
+TEST_F(DrawingTest, HugeLineWidthsLeaveTheContextDrawing)
+{
+    openFrame(20, 20);
+    frame->addView(
+        new ShapeView(CRect(0, 0, 20, 20),
+                      [](CDrawContext* c, const CRect&)
+                      {
+                          c->setLineWidth(1e300);
+                          c->drawRect(CRect(0, 0, 10, 10), kDrawStroked);
+                          c->drawLine(CPoint(0, 0), CPoint(10, 10));
+                          c->drawPolygon({CPoint(0, 0), CPoint(5, 0), CPoint(5, 5)}, kDrawStroked);
+                          c->setLineWidth(1);
+                          c->drawRect(CRect(10, 10, 20, 20), kDrawFilled);
+                      }));
+    frame->addView(new FillView(CRect(0, 15, 5, 20), kBlueCColor));
+    EXPECT_EQ(at(15, 15), kGreen);
+    EXPECT_EQ(at(2, 17), kBlue);
+}
+
 // Text drawn in white, aligned as asked.
 class TextView : public CView
 {
@@ -264,6 +289,53 @@ TEST(FontTest, BuiltInFontsAndSizes)
     font->setStyle(kBoldFace | kItalicFace);
     EXPECT_NE(font->getPlatformFont(), nullptr);
     font->forget();
+}
+
+// FreeType takes no size from 65536 on, and cairo answers such a size by putting the whole
+// context into its error state, where nothing more draws: text above StandIn::kMaxFontSize
+// draws and measures nothing, whether the size comes from the font or from the context.
+TEST_F(DrawingTest, TextAboveTheLargestFontSizeDrawsNothingAndTheRestStillDraws)
+{
+    struct Case
+    {
+        const char* what;
+        CCoord fontSize;
+        CCoord contextSize;
+        bool draws;
+    } cases[] = {
+        {"font at the largest size", StandIn::kMaxFontSize, 0, true},
+        {"font just above it", StandIn::kMaxFontSize + 1, 0, false},
+        {"font of 65536", 65536, 0, false},
+        {"font of 1e300", 1e300, 0, false},
+        {"context size of 70000", 12, 70000, false},
+    };
+    openFrame(40, 20);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        frame->removeAll();
+        CCoord width = -1;
+        frame->addView(new ShapeView(CRect(0, 0, 40, 20),
+                                     [&c, &width](CDrawContext* context, const CRect&)
+                                     {
+                                         auto* font = new CFontDesc("Arial", c.fontSize);
+                                         context->setFont(font, c.contextSize);
+                                         font->forget();
+                                         context->setFontColor(kWhiteCColor);
+                                         width = context->getStringWidth("W");
+                                         context->drawString("W", CRect(0, 0, 20, 20));
+                                         context->drawString("W", CPoint(0, 15));
+                                         context->drawRect(CRect(30, 0, 40, 20), kDrawFilled);
+                                     }));
+        frame->addView(new FillView(CRect(20, 0, 30, 20), kBlueCColor));
+        EXPECT_EQ(at(35, 10), kGreen);
+        EXPECT_EQ(at(25, 10), kBlue);
+        EXPECT_EQ(width > 0, c.draws);
+        if (!c.draws)
+        {
+            EXPECT_EQ(inkColumns(*view, 0, 20, 0, 20), 0);
+        }
+    }
 }
 
 TEST_F(DrawingTest, StringWidthGrowsWithTheText)
@@ -416,6 +488,132 @@ TEST_F(BitmapTest, UnloadableNamesGiveAnEmptyBitmapThatDrawsNothing)
     empty->forget();
     frame->addView(plain);
     EXPECT_EQ(at(5, 5), kBlack);
+}
+
+// A black PNG of one bit a pixel declaring width x height: its rows of zeros compress so well
+// that even 16000 x 16000 pixels take about 31 kB.
+std::string blackPng(uint32_t width, uint32_t height)
+{
+    auto bigEndian = [](std::string& out, uint32_t v)
+    {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += static_cast<char>(v >> shift);
+    };
+    auto chunk = [&bigEndian](std::string& out, const char* type, const std::string& data)
+    {
+        const std::string body = type + data;
+        bigEndian(out, static_cast<uint32_t>(data.size()));
+        out += body;
+        bigEndian(out, static_cast<uint32_t>(
+                           crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())));
+    };
+    std::string header;
+    bigEndian(header, width);
+    bigEndian(header, height);
+    header += std::string("\x01\x00\x00\x00\x00", 5); // 1 bit, grey, no interlace
+    // Each row: filter byte 0 and (width + 7) / 8 bytes of pixels, all zero.
+    uint64_t left = uint64_t(height) * (1 + (uint64_t(width) + 7) / 8);
+    std::vector<unsigned char> zeros(1 << 16), out(1 << 16);
+    std::string pixels;
+    z_stream z{};
+    deflateInit(&z, Z_DEFAULT_COMPRESSION);
+    int flush = Z_NO_FLUSH;
+    while (flush != Z_FINISH)
+    {
+        const auto n = static_cast<uInt>(std::min<uint64_t>(left, zeros.size()));
+        left -= n;
+        flush = left > 0 ? Z_NO_FLUSH : Z_FINISH;
+        z.next_in = zeros.data();
+        z.avail_in = n;
+        do
+        {
+            z.next_out = out.data();
+            z.avail_out = static_cast<uInt>(out.size());
+            deflate(&z, flush);
+            pixels.append(reinterpret_cast<const char*>(out.data()), out.size() - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", pixels);
+    chunk(png, "IEND", "");
+    return png;
+}
+
+// An image too large to decode or not readable as a PNG gives an empty bitmap, as a missing one.
+TEST_F(BitmapTest, ImagesTooLargeOrBrokenGiveAnEmptyBitmap)
+{
+    const std::string small = blackPng(20, 10);
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        bool loads;
+    } cases[] = {
+        {"20 x 10, made the same way", small, true},
+        {"16000 x 16000 in 31 kB", blackPng(16000, 16000), false},
+        {"one row above the largest", blackPng(8192, StandIn::kMaxImagePixels / 8192 + 1), false},
+        {"width 0", blackPng(0, 10), false},
+        {"height 0", blackPng(20, 0), false},
+        {"cut inside its pixels", small.substr(0, 33 + 10), false},
+        {"cut inside its header", small.substr(0, 20), false},
+        {"not a PNG", "GIF89a\x14\x00\x0a\x00", false},
+        {"empty", "", false},
+    };
+    openFrame(30, 20);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::ofstream(resources.path + "/image.png", std::ios::binary | std::ios::trunc) << c.bytes;
+        auto* bitmap = new CBitmap(CResourceDescription("image.png"));
+        EXPECT_EQ(bitmap->isLoaded(), c.loads);
+        EXPECT_EQ(bitmap->getWidth(), c.loads ? 20 : 0);
+        EXPECT_EQ(bitmap->getHeight(), c.loads ? 10 : 0);
+        frame->removeAll();
+        frame->addView(new BitmapView(CRect(0, 0, 30, 20), bitmap, CPoint(0, 0)));
+        bitmap->forget();
+        view->update();
+    }
+}
+
+// Bitmaps stay objects of their own, but those of one file share its decoded pixels while any
+// of them lives; a changed file is decoded anew.
+TEST_F(BitmapTest, BitmapsOfOneFileShareItsPixelsUntilTheLastGoes)
+{
+    resources.writePng("shared.png", 2, 2, [](int, int) { return kRedCColor; });
+    auto* first = new CBitmap(CResourceDescription("shared.png"));
+    auto* second = new CBitmap(CResourceDescription("shared.png"));
+    auto* tiled = new CNinePartTiledBitmap(CResourceDescription("shared.png"),
+                                           CNinePartTiledDescription(1, 1, 1, 1));
+    ASSERT_TRUE(first->isLoaded());
+    EXPECT_EQ(second->getPlatformBitmap(), first->getPlatformBitmap());
+    EXPECT_EQ(tiled->getPlatformBitmap(), first->getPlatformBitmap());
+    EXPECT_EQ(first->getNbReference(), 1);
+    EXPECT_EQ(second->getNbReference(), 1);
+    bool freed = false;
+    static const cairo_user_data_key_t kFreed{};
+    cairo_surface_set_user_data(first->getPlatformBitmap(), &kFreed, &freed,
+                                [](void* flag) { *static_cast<bool*>(flag) = true; });
+
+    resources.writePng("shared.png", 3, 3, [](int, int) { return kBlueCColor; });
+    auto* changed = new CBitmap(CResourceDescription("shared.png"));
+    EXPECT_EQ(changed->getWidth(), 3);
+    EXPECT_NE(changed->getPlatformBitmap(), first->getPlatformBitmap());
+    EXPECT_EQ(second->getWidth(), 2); // keeps the pixels it was made with
+    openFrame(10, 4);
+    frame->addView(new BitmapView(CRect(0, 0, 2, 2), second, CPoint(0, 0)));
+    frame->addView(new BitmapView(CRect(4, 0, 7, 3), changed, CPoint(0, 0)));
+    EXPECT_EQ(at(1, 1), kRed);
+    EXPECT_EQ(at(6, 2), kBlue);
+
+    first->forget();
+    tiled->forget();
+    second->forget();
+    EXPECT_FALSE(freed); // the view still holds the second
+    frame->removeAll();
+    EXPECT_TRUE(freed);
+    changed->forget();
 }
 
 TEST_F(BitmapTest, NinePartBitmapCopiesCornersAndTilesTheRest)

@@ -339,17 +339,30 @@ TEST_F(ViewTreeTest, ViewsAddedBeforeOpenAttachWhenTheFrameOpens)
     EXPECT_EQ(hostView->client(), nullptr);
 }
 
+// A frame too large for any image gets none, without an undefined conversion of its size.
 TEST_F(ViewTreeTest, FrameOnAnotherParentDrawsIntoItsOwnImage)
 {
     int notAHostView = 0;
-    auto* f = new CFrame(CRect(0, 0, 8, 8), nullptr);
-    ASSERT_TRUE(f->open(&notAHostView));
-    f->setBackgroundColor(kGreenCColor);
-    cairo_surface_t* image = f->updateOffscreen();
-    ASSERT_NE(image, nullptr);
-    auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image));
-    EXPECT_EQ(rgbOf(px[3 * 8 + 3]), (Rgb{0, 255, 0}));
-    f->forget();
+    for (CCoord side : {8., 1e300})
+    {
+        SCOPED_TRACE(side);
+        auto* f = new CFrame(CRect(0, 0, side, side), nullptr);
+        EXPECT_TRUE(f->open(&notAHostView));
+        f->setBackgroundColor(kGreenCColor);
+        cairo_surface_t* image = f->updateOffscreen();
+        auto* px =
+            image ? reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image)) : nullptr;
+        if (side == 8.)
+        {
+            ASSERT_NE(px, nullptr);
+            EXPECT_EQ(rgbOf(px[3 * 8 + 3]), (Rgb{0, 255, 0}));
+        }
+        else
+        {
+            EXPECT_EQ(px, nullptr);
+        }
+        f->forget();
+    }
 }
 
 TEST_F(ViewTreeTest, DirtyViewsAreRedrawnThroughIdleOnly)

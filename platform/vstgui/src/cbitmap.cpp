@@ -3,7 +3,7 @@
 #include "vstgui/lib/cdrawcontext.h"
 #include "vstgui/standin.h"
 
-#include <cmath>
+#include "pngimages.h"
 
 namespace VSTGUI
 {
@@ -12,31 +12,18 @@ CBitmap::CBitmap(const CResourceDescription& desc)
     : resourceDesc(desc)
 {
     std::string path = StandIn::resolveResource(desc.getName());
-    if (path.empty())
-        return;
-    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
-    {
-        cairo_surface_destroy(s);
-        return;
-    }
-    surface = s;
-}
-
-CBitmap::~CBitmap()
-{
-    if (surface)
-        cairo_surface_destroy(surface);
+    if (!path.empty())
+        pixels = loadPngImage(path);
 }
 
 CCoord CBitmap::getWidth() const
 {
-    return surface ? cairo_image_surface_get_width(surface) : 0;
+    return pixels ? cairo_image_surface_get_width(pixels.get()) : 0;
 }
 
 CCoord CBitmap::getHeight() const
 {
-    return surface ? cairo_image_surface_get_height(surface) : 0;
+    return pixels ? cairo_image_surface_get_height(pixels.get()) : 0;
 }
 
 void CBitmap::draw(CDrawContext* context, const CRect& dest, const CPoint& offset, float alpha)

@@ -2,8 +2,11 @@
 
 #include "vstgui/lib/cbitmap.h"
 #include "vstgui/lib/cgradient.h"
+#include "vstgui/standin.h"
 
 #include "cairotext.h"
+
+#include <tvx_saturate.h>
 
 #include <cmath>
 
@@ -232,7 +235,7 @@ bool CDrawContext::pixelAligned() const
     if (!state.drawMode.integralMode())
         return false;
     double w = std::round(state.lineWidth);
-    return w == state.lineWidth && static_cast<long>(w) % 2 == 1;
+    return w == state.lineWidth && tvxSaturateToInt<long>(w) % 2 == 1;
 }
 
 void CDrawContext::drawLine(const CPoint& start, const CPoint& end_)
@@ -363,12 +366,16 @@ void CDrawContext::fillLinearGradient(CGradient* gradient, const CRect& rect, CC
     end();
 }
 
-void CDrawContext::applyFont()
+// Sets the font of the text to draw; false, setting nothing, when its size is above the largest
+// (a size cairo cannot take would stop the whole context).
+bool CDrawContext::applyFont()
 {
     CFontRef font = state.font ? state.font : kSystemFont;
     int32 style = state.fontStyle >= 0 ? state.fontStyle : font->getStyle();
     CCoord size = (std::isfinite(state.fontSize) && state.fontSize > 0) ? state.fontSize
                                                                         : font->getEffectiveSize();
+    if (!(size <= StandIn::kMaxFontSize))
+        return false;
     if (style == font->getStyle())
     {
         cairo_set_font_face(cr, font->getPlatformFont());
@@ -381,6 +388,7 @@ void CDrawContext::applyFont()
             (style & kBoldFace) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     }
     cairo_set_font_size(cr, size);
+    return true;
 }
 
 CCoord CDrawContext::getStringWidth(UTF8StringPtr string)
@@ -388,9 +396,9 @@ CCoord CDrawContext::getStringWidth(UTF8StringPtr string)
     if (!string || !*string || !isCairoText(string))
         return 0;
     cairo_save(cr);
-    applyFont();
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, string, &ext);
+    cairo_text_extents_t ext{};
+    if (applyFont())
+        cairo_text_extents(cr, string, &ext);
     cairo_restore(cr);
     return ext.x_advance;
 }
@@ -398,9 +406,9 @@ CCoord CDrawContext::getStringWidth(UTF8StringPtr string)
 CCoord CDrawContext::getCapHeight()
 {
     cairo_save(cr);
-    applyFont();
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, "H", &ext);
+    cairo_text_extents_t ext{};
+    if (applyFont())
+        cairo_text_extents(cr, "H", &ext);
     cairo_restore(cr);
     return -ext.y_bearing;
 }
@@ -410,7 +418,11 @@ void CDrawContext::drawString(UTF8StringPtr string, const CPoint& where, bool an
     if (!string || !*string || !finite(where) || !isCairoText(string))
         return;
     begin(antialias);
-    applyFont();
+    if (!applyFont())
+    {
+        end();
+        return;
+    }
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options,
                                      antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);

@@ -5,6 +5,7 @@
 #include "vstgui/standin.h"
 
 #include <hostview/HostView.h>
+#include <tvx_saturate.h>
 
 #include <algorithm>
 
@@ -138,8 +139,8 @@ bool CFrame::open(void* parent, PlatformType, IPlatformFrameConfig*)
     }
     else
     {
-        int w = std::max(1, static_cast<int>(size.getWidth()));
-        int h = std::max(1, static_cast<int>(size.getHeight()));
+        int w = std::max(1, tvxSaturateToInt<int>(size.getWidth()));
+        int h = std::max(1, tvxSaturateToInt<int>(size.getHeight()));
         platform->offscreen = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     }
     opened = true;

@@ -5,6 +5,7 @@
 #include "vstgui/lib/cframe.h"
 
 #include <cmath>
+#include <tvx_saturate.h>
 
 namespace VSTGUI
 {
@@ -306,7 +307,7 @@ void CAnimKnob::setHeightOfOneImage(const CCoord& height)
     IMultiBitmapControl::setHeightOfOneImage(height);
     CBitmap* bitmap = getDrawBackground();
     if (bitmap && height > 0 && std::isfinite(height))
-        subPixmaps = static_cast<int32>(bitmap->getHeight() / height);
+        subPixmaps = tvxSaturateToInt<int32>(bitmap->getHeight() / height);
     setDirty(true);
 }
 

@@ -4,6 +4,7 @@
 #include "vstgui/lib/cdrawcontext.h"
 
 #include <cmath>
+#include <tvx_saturate.h>
 
 namespace VSTGUI
 {
@@ -194,7 +195,7 @@ float CSlider::calculateDelta(const CPoint& where, CRect* handleRect) const
     float n = getValueNormalized();
     if (isInverse())
         n = 1.f - n;
-    CCoord pos = base + static_cast<int32>(n * rangeHandle);
+    CCoord pos = base + tvxSaturateToInt<int32>(n * rangeHandle);
     if (handleRect)
     {
         if (horizontal)

@@ -36,6 +36,13 @@ int getBundleRefCount();
 std::string resolveResource(UTF8StringPtr name);
 // Names accepted as resources: relative, no ".." component, shorter than 1024 bytes.
 bool isAcceptableResourceName(UTF8StringPtr name);
+// The most pixels a bitmap's image may declare: 64 Mi (256 MiB decoded, 4 bytes a pixel). A
+// larger image is refused from its header, before anything is decoded, and its bitmap is empty.
+constexpr uint64_t kMaxImagePixels = uint64_t(64) << 20;
+
+// The largest font size, in pixels, that text draws at; text of a larger font draws and
+// measures nothing. FreeType takes no size from 65536 on, and cairo then stops the whole context.
+constexpr CCoord kMaxFontSize = 16384;
 
 // Milliseconds on the calling thread's run-loop clock (the clock starts above 0).
 uint32 getTicks();

@@ -6,6 +6,7 @@
 #include "vstguibase.h"
 
 #include <cairo.h>
+#include <memory>
 #include <string>
 
 namespace VSTGUI
@@ -28,13 +29,13 @@ private:
 };
 
 // A PNG image from the bundle's resources. A name that cannot be loaded (missing, absolute,
-// with a ".." component, or 1024 bytes or longer) gives an empty bitmap: size 0 by 0, draws
-// nothing.
+// with a ".." component, or 1024 bytes or longer) or an image that is not a PNG or declares more
+// than StandIn::kMaxImagePixels gives an empty bitmap: size 0 by 0, draws nothing. Bitmaps of
+// one file share its decoded pixels, which are therefore only read.
 class CBitmap : public ReferenceCounted
 {
 public:
     explicit CBitmap(const CResourceDescription& desc);
-    ~CBitmap() override;
 
     virtual void draw(CDrawContext* context, const CRect& dest, const CPoint& offset = CPoint(0, 0),
                       float alpha = 1.f);
@@ -42,14 +43,14 @@ public:
     CCoord getWidth() const;
     CCoord getHeight() const;
     CPoint getSize() const { return CPoint(getWidth(), getHeight()); }
-    bool isLoaded() const { return surface != nullptr; }
+    bool isLoaded() const { return pixels != nullptr; }
     const CResourceDescription& getResourceDescription() const { return resourceDesc; }
 
-    cairo_surface_t* getPlatformBitmap() const { return surface; }
+    cairo_surface_t* getPlatformBitmap() const { return pixels.get(); }
 
 private:
     CResourceDescription resourceDesc;
-    cairo_surface_t* surface = nullptr;
+    std::shared_ptr<cairo_surface_t> pixels;
 };
 
 struct CNinePartTiledDescription

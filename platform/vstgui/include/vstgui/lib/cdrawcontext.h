@@ -168,7 +168,7 @@ private:
     void applyStroke();
     void paintPath(CDrawStyle style);
     bool pixelAligned() const;
-    void applyFont();
+    bool applyFont();
     void setFontState(CFontRef font, CCoord size, int32 style);
 
     cairo_t* cr;
