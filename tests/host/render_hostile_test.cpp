@@ -331,24 +331,43 @@ TEST_F(RenderHostile, DamagedBundlesAreRefusedByBothLoaders)
 }
 
 // The editor's set refuses what render --set refuses, with the same line after the script's
-// line number; the range's ends are taken.
+// line number: values outside the range, and values between the items of an enumerated
+// parameter. The range's ends and the items are taken, and so is a number too small for the
+// floating point's normal range.
 TEST_F(RenderHostile, EditorSetRefusesValuesOutsideTheRangeAsRenderDoes)
 {
     for (const std::string& bundle : {kAu, kAax})
     {
         SCOPED_TRACE(bundle);
-        for (const char* set : {"Wet=2.5", "wet=-0.001", "Length=1e40"})
+        struct Refused
         {
-            SCOPED_TRACE(set);
-            EXPECT_NE(render(bundle, path("never.wav"), {"--set", set}), 0);
+            const char* set;
+            const char* message;
+        } refused[] = {
+            {"Wet=2.5", "outside its range 0 to 2"},
+            {"wet=-0.001", "outside its range 0 to 2"},
+            {"Length=1e40", "outside its range 0 to 150"},
+            {"Boost=0.5", "value 0.5 for 'Boost' lies between its items 0 ("},
+            {"boost=0.999", "value 0.999 for 'boost' lies between its items 0 ("},
+        };
+        for (const Refused& r : refused)
+        {
+            SCOPED_TRACE(r.set);
+            EXPECT_NE(render(bundle, path("never.wav"), {"--set", r.set}), 0);
+            expectOneLine(r.message);
             const std::string renderLine = stderrText.substr(std::string("tvx-host: ").size());
-            EXPECT_NE(run({"editor", bundle, "--do", std::string("set ") + set}), 0);
+            EXPECT_NE(run({"editor", bundle, "--do", std::string("set ") + r.set}), 0);
             EXPECT_EQ(stderrText, "tvx-host: line 1: " + renderLine);
         }
-        ASSERT_EQ(run({"editor", bundle, "--do", "set Wet=2; get Wet; set Dry=0; get Dry"}), 0)
+        EXPECT_FALSE(fs::exists(path("never.wav")));
+        EXPECT_EQ(render(bundle, path("tiny.wav"), {"--set", "Wet=1e-320", "--set", "Boost=1"}), 0)
             << stderrText;
-        EXPECT_NE(stdoutText.find("value Wet 2\n"), std::string::npos) << stdoutText;
-        EXPECT_NE(stdoutText.find("value Dry 0\n"), std::string::npos) << stdoutText;
+        ASSERT_EQ(run({"editor", bundle, "--do",
+                       "set Wet=2; get Wet; set Dry=0; get Dry; set Boost=1; get Boost; "
+                       "set Length=1e-320; get Length"}),
+                  0)
+            << stderrText;
+        EXPECT_EQ(stdoutText, "value Wet 2\nvalue Dry 0\nvalue Boost 1\nvalue Length 0\n");
     }
 }
 
