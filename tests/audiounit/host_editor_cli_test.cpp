@@ -20,15 +20,6 @@
 
 #include "bundle_variant.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TVX_TEST_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define TVX_TEST_ASAN 1
-#endif
-
 namespace
 {
 
@@ -82,12 +73,7 @@ protected:
     // sanitizer (which reserves far more) one that reads without bound stops at 2 GB.
     int run(const std::string& args, const std::string& input = "")
     {
-        const std::string bound =
-#if defined(TVX_TEST_ASAN)
-            "";
-#else
-            "ulimit -v 2097152; ";
-#endif
+        const std::string bound = TVX_SANITIZED ? "" : "ulimit -v 2097152; ";
         const std::string cmd = bound + input + "timeout -k 5 60 '" + TVX_HOST_EXE + "' editor " +
                                 args + " >'" + dir + "/stdout' 2>'" + dir + "/stderr'";
         const int status = std::system(cmd.c_str());
@@ -113,10 +99,7 @@ protected:
         s << f.rdbuf();
         return s.str();
     }
-    std::string path(const std::string& name) const
-    {
-        return dir + "/" + name;
-    }
+    std::string path(const std::string& name) const { return dir + "/" + name; }
 
     // Output lines that start with prefix.
     std::vector<std::string> lines(const std::string& prefix) const
