@@ -355,7 +355,8 @@ TEST_F(RenderHostile, EditorSetRefusesValuesOutsideTheRangeAsRenderDoes)
             SCOPED_TRACE(r.set);
             EXPECT_NE(render(bundle, path("never.wav"), {"--set", r.set}), 0);
             expectOneLine(r.message);
-            const std::string renderLine = stderrText.substr(std::string("tvx-host: ").size());
+            const std::string renderLine =
+                stderrText.substr(std::min(stderrText.size(), std::string("tvx-host: ").size()));
             EXPECT_NE(run({"editor", bundle, "--do", std::string("set ") + r.set}), 0);
             EXPECT_EQ(stderrText, "tvx-host: line 1: " + renderLine);
         }
