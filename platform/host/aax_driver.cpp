@@ -13,15 +13,13 @@
 
 #include "AAXHost.h"
 #include "AAX_IParameter.h"
+#include "editor_window.h"
 #include "plugin_driver.h"
 
 namespace tvxhost
 {
 namespace
 {
-
-// The largest window side the host shows.
-constexpr float kLargestEditorSide = 16384.0f;
 
 std::string formatPlain(double v)
 {
@@ -97,10 +95,11 @@ public:
                 const uint32_t steps = parameter->GetNumberOfSteps();
                 for (uint32_t i = 0; i < steps; ++i)
                 {
+                    const double normalized = steps > 1 ? (double)i / (steps - 1) : 0.0;
                     AAX_CString text;
-                    parameter->GetValueStringForNormalized(
-                        steps > 1 ? (double)i / (steps - 1) : 0.0, &text);
+                    parameter->GetValueStringForNormalized(normalized, &text);
                     info.valueStrings.push_back(text);
+                    info.itemValues.push_back(parameter->GetRealValueFromNormalized(normalized));
                 }
             }
             result.push_back(info);
@@ -231,14 +230,12 @@ public:
         if (size.horz == 0.0f && size.vert == 0.0f)
         {
             closeEditor();
-            error = "the plug-in opened no editor";
+            error = noEditorMessage(bundle());
             return false;
         }
-        if (!usableSide(size.horz) || !usableSide(size.vert))
+        if (!showableEditorSize(size.horz, size.vert, error))
         {
             closeEditor();
-            error = "the editor reported a size the host cannot show (" + formatPlain(size.horz) +
-                    " x " + formatPlain(size.vert) + ")";
             return false;
         }
         width = static_cast<int>(size.horz);
@@ -298,18 +295,18 @@ public:
 
     // Offered clicks and drags, then touches, set requests and releases, each in the order made.
     // The set requests wait for the host's next idle or block, as a host answers them later.
+    // The records are let go of once taken, so that a long session holds nothing printed.
     std::vector<std::string> takeEditorEvents() override
     {
         std::vector<std::string> events;
-        for (; mOffersSeen < mContainer.mouseCalls.size(); ++mOffersSeen)
-        {
-            const aaxhost::ViewContainer::MouseCall& call = mContainer.mouseCalls[mOffersSeen];
+        for (const aaxhost::ViewContainer::MouseCall& call : mContainer.mouseCalls)
             events.push_back(std::string("offer ") + (call.drag ? "drag " : "down ") +
                              nameOf(call.identifier) + " " + formatBits(call.modifiers));
-        }
+        mContainer.mouseCalls.clear();
         aaxhost::AutomationSink& sink = mInstance->automation();
-        for (; mTouchesSeen < sink.touches.size(); ++mTouchesSeen)
-            events.push_back("begin " + nameOf(sink.touches[mTouchesSeen]));
+        for (const std::string& touched : sink.touches)
+            events.push_back("begin " + nameOf(touched));
+        sink.touches.clear();
         for (const auto& request : sink.takePending())
         {
             if (AAX_IParameter* parameter = find(request.first))
@@ -318,9 +315,16 @@ public:
                     formatPlain(parameter->GetRealValueFromNormalized(request.second)));
             queueRequest(request.first, request.second);
         }
-        for (; mReleasesSeen < sink.releases.size(); ++mReleasesSeen)
-            events.push_back("end " + nameOf(sink.releases[mReleasesSeen]));
+        for (const std::string& released : sink.releases)
+            events.push_back("end " + nameOf(released));
+        sink.releases.clear();
         return events;
+    }
+
+    size_t heldEditorEvents() const override
+    {
+        const aaxhost::AutomationSink& sink = mInstance->automation();
+        return mContainer.mouseCalls.size() + sink.touches.size() + sink.releases.size();
     }
 
     void setMouseHandoffAnswer(int answer) override { mContainer.mouseAnswer = answer; }
@@ -361,9 +365,16 @@ public:
 private:
     static constexpr size_t kNone = ~size_t(0);
 
-    static bool usableSide(float v)
+    // The package's registered bundle, found as the plug-in finds it; null when none is.
+    CFBundleRef bundle() const
     {
-        return std::isfinite(v) && v >= 1.0f && v <= kLargestEditorSide;
+        CFStringRef identifier = CFStringCreateWithCString(
+            nullptr, mModule->bundleIdentifier().c_str(), kCFStringEncodingUTF8);
+        if (!identifier)
+            return nullptr;
+        CFBundleRef found = CFBundleGetBundleWithIdentifier(identifier);
+        CFRelease(identifier);
+        return found;
     }
 
     // The identifier of a parameter given by identifier or name; empty (with error) for none.
@@ -447,7 +458,6 @@ private:
         // The editor goes with the instance that holds it.
         closeEditor();
         mQueuedRequests.clear();
-        mTouchesSeen = mReleasesSeen = 0;
         mInstance.reset();
         aaxhost::InstanceOptions options;
         options.sampleRate = (float)sampleRate;
@@ -504,7 +514,6 @@ private:
     aaxhost::ViewContainer mContainer;
     bool mEditorOpen = false;
     std::vector<std::pair<std::string, double>> mQueuedRequests;
-    size_t mOffersSeen = 0, mTouchesSeen = 0, mReleasesSeen = 0;
     bool mRenderThread = false;
 };
 

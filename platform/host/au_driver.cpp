@@ -17,6 +17,7 @@
 
 #include "au_driver.h"
 #include "bundle_lease.h"
+#include "editor_window.h"
 
 namespace tvxhost
 {
@@ -64,13 +65,6 @@ std::string formatPlain(double v)
     char buffer[64];
     std::snprintf(buffer, sizeof(buffer), "%g", v);
     return buffer;
-}
-
-// A window size the host can give its view: whole, positive pixels up to the view's limit.
-bool usableEditorSize(Float32 v)
-{
-    return std::isfinite(v) && v >= 1.0f &&
-           v <= static_cast<Float32>(hostview::HostView::kMaxSize) && v == std::floor(v);
 }
 
 class AudioUnitDriver : public PluginDriver
@@ -160,8 +154,11 @@ public:
                     strings)
                 {
                     for (CFIndex i = 0; i < CFArrayGetCount(strings); ++i)
+                    {
                         p.valueStrings.push_back(toStdString(
                             static_cast<CFStringRef>(CFArrayGetValueAtIndex(strings, i))));
+                        p.itemValues.push_back(info.minValue + static_cast<double>(i));
+                    }
                     CFRelease(strings);
                 }
             }
@@ -375,21 +372,19 @@ public:
                                    sizeof(record));
         if (err != noErr)
         {
-            error = statusText("opening the editor", err);
+            error = noEditorMessage(mBundle, err);
             return false;
         }
         mEditorOpen = true;
         if (record.width == 0.0f && record.height == 0.0f)
         {
             closeEditor();
-            error = "the plug-in opened no editor";
+            error = noEditorMessage(mBundle);
             return false;
         }
-        if (!usableEditorSize(record.width) || !usableEditorSize(record.height))
+        if (!showableEditorSize(record.width, record.height, error))
         {
             closeEditor();
-            error = "the editor reported a size the host cannot show (" +
-                    formatPlain(record.width) + " x " + formatPlain(record.height) + ")";
             return false;
         }
         width = static_cast<int>(record.width);
@@ -465,6 +460,8 @@ public:
         events.swap(mEditorEvents);
         return events;
     }
+
+    size_t heldEditorEvents() const override { return mEditorEvents.size(); }
 
     std::shared_ptr<PluginState> saveState(std::string& error) override
     {

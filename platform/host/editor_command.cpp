@@ -1,19 +1,22 @@
 #include "editor_command.h"
 
 #include <CoreFoundation/CoreFoundation.h>
+#include <fcntl.h>
 #include <hostview/HostView.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <memory>
 #include <sstream>
 
+#include "error_line.h"
 #include "number_text.h"
 #include "output_file.h"
 #include "parameter_range.h"
@@ -29,8 +32,12 @@ constexpr double kTickMilliseconds = 50.0;
 constexpr double kSampleRate = 48000.0;
 constexpr int kBlockFrames = 512;
 constexpr int kChannels = 2;
-// A pointer this far outside the window is no pointer a host reports; such events are dropped.
+// A pointer this far outside the window is no pointer a host reports: farther ones are held at
+// this distance, so that a release out there still ends its gesture.
 constexpr double kFarthestPointer = 65536.0;
+// The longest script line: far above any real command, and an endless one (a device without
+// line ends) stops here instead of filling the memory.
+constexpr size_t kMaxScriptLine = 1 << 20;
 
 struct Command
 {
@@ -48,33 +55,125 @@ std::string trim(const std::string& s)
     return s.substr(a, b - a + 1);
 }
 
-// Commands one a line or separated by ';'; a command starting with '#' is a comment.
-std::vector<Command> parseScript(const std::string& text)
+// The commands of one script line, separated by ';'; a command starting with '#' is a comment.
+std::vector<Command> parseLine(const std::string& line, int number)
 {
     std::vector<Command> commands;
-    std::istringstream lines(text);
-    std::string line;
-    for (int number = 1; std::getline(lines, line); ++number)
+    std::istringstream parts(line);
+    std::string part;
+    while (std::getline(parts, part, ';'))
     {
-        std::istringstream parts(line);
-        std::string part;
-        while (std::getline(parts, part, ';'))
-        {
-            part = trim(part);
-            if (part.empty() || part[0] == '#')
-                continue;
-            Command c;
-            c.line = number;
-            std::istringstream words(part);
-            for (std::string w; words >> w;)
-                c.words.push_back(w);
-            const size_t space = part.find_first_of(" \t");
-            c.rest = space == std::string::npos ? std::string() : trim(part.substr(space));
-            commands.push_back(std::move(c));
-        }
+        part = trim(part);
+        if (part.empty() || part[0] == '#')
+            continue;
+        Command c;
+        c.line = number;
+        std::istringstream words(part);
+        for (std::string w; words >> w;)
+            c.words.push_back(w);
+        const size_t space = part.find_first_of(" \t");
+        c.rest = space == std::string::npos ? std::string() : trim(part.substr(space));
+        commands.push_back(std::move(c));
     }
     return commands;
 }
+
+// A script's lines one at a time, from a text or from a file (a pipe or a FIFO too), read as
+// the script runs.
+class ScriptLines
+{
+public:
+    explicit ScriptLines(std::string text)
+        : mBuffer(std::move(text))
+    {
+    }
+    ~ScriptLines()
+    {
+        if (mFile >= 0)
+            close(mFile);
+    }
+    ScriptLines(const ScriptLines&) = delete;
+    ScriptLines& operator=(const ScriptLines&) = delete;
+
+    // Reads the script from the file instead; false with a message when it cannot.
+    bool open(const std::string& path, std::string& error)
+    {
+        mPath = path;
+        mFile = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st;
+        if (mFile < 0 || fstat(mFile, &st) != 0)
+        {
+            error = "cannot read the script " + path + ": " + std::strerror(errno);
+            return false;
+        }
+        if (S_ISDIR(st.st_mode))
+        {
+            error = "cannot read the script " + path + ": it is a folder";
+            return false;
+        }
+        return true;
+    }
+
+    // The next line, without its end, and its number. False at the end of the script, or with a
+    // message when the line is longer than the limit or cannot be read.
+    bool next(std::string& line, int& number, std::string& error)
+    {
+        line.clear();
+        bool any = false;
+        for (;;)
+        {
+            if (mAt == mBuffer.size() && !refill(error))
+            {
+                if (!error.empty() || !any)
+                    return false;
+                break;
+            }
+            any = true;
+            const size_t end = mBuffer.find('\n', mAt);
+            const size_t stop = end == std::string::npos ? mBuffer.size() : end;
+            if (line.size() + (stop - mAt) > kMaxScriptLine)
+            {
+                error = "line " + std::to_string(mNumber + 1) + ": longer than " +
+                        std::to_string(kMaxScriptLine) + " bytes";
+                return false;
+            }
+            line.append(mBuffer, mAt, stop - mAt);
+            mAt = stop;
+            if (end != std::string::npos)
+            {
+                ++mAt;
+                break;
+            }
+        }
+        number = ++mNumber;
+        return true;
+    }
+
+private:
+    bool refill(std::string& error)
+    {
+        if (mFile < 0)
+            return false;
+        char chunk[65536];
+        ssize_t n;
+        do
+            n = read(mFile, chunk, sizeof(chunk));
+        while (n < 0 && errno == EINTR);
+        if (n < 0)
+            error = "cannot read the script " + mPath + ": " + std::strerror(errno);
+        if (n <= 0)
+            return false;
+        mBuffer.assign(chunk, static_cast<size_t>(n));
+        mAt = 0;
+        return true;
+    }
+
+    std::string mBuffer;
+    size_t mAt = 0;
+    int mFile = -1;
+    std::string mPath;
+    int mNumber = 0;
+};
 
 // Code points of a UTF-8 text; a malformed byte stands for itself.
 std::vector<int> codePoints(const std::string& text)
@@ -162,8 +261,13 @@ public:
     }
 
     bool editorOpen() const { return mDriver->editorOpen(); }
-    bool everOpened() const { return mEverOpened; }
-    void closeEditor() { mDriver->closeEditor(); }
+    // As a host closes its window: what the editor sends on the way (the end of a gesture still
+    // held) prints as any other event.
+    void closeEditor()
+    {
+        mDriver->closeEditor();
+        printEvents();
+    }
     bool writePicture(const std::string& path, std::string& error) { return png(path, error); }
 
 private:
@@ -202,7 +306,6 @@ private:
         int w = 0, h = 0;
         if (!mDriver->openEditor(mView, w, h, error))
             return false;
-        mEverOpened = true;
         mHeldButtons = 0;
         print("size " + std::to_string(w) + " " + std::to_string(h));
         return true;
@@ -273,12 +376,10 @@ private:
 
     void inject(hostview::MouseEvent::Type type, double x, double y, int button, int mods, bool dbl)
     {
-        if (std::fabs(x) > kFarthestPointer || std::fabs(y) > kFarthestPointer)
-            return;
         hostview::MouseEvent e;
         e.type = type;
-        e.x = x;
-        e.y = y;
+        e.x = std::clamp(x, -kFarthestPointer, kFarthestPointer);
+        e.y = std::clamp(y, -kFarthestPointer, kFarthestPointer);
         e.modifiers = mods;
         if (type == hostview::MouseEvent::Type::Down)
         {
@@ -323,15 +424,18 @@ private:
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         if (!point(c, 1, x0, y0, error) || !point(c, 3, x1, y1, error))
             return false;
+        // The word after the end point is the step count when it starts as a number does,
+        // otherwise the first modifier.
         long steps = 10;
         size_t next = 5;
-        if (c.words.size() > next && parseLong(c.words[next], 1, 100000, steps))
-            ++next;
-        else if (c.words.size() > next &&
-                 std::isdigit(static_cast<unsigned char>(c.words[next][0])))
+        if (c.words.size() > next && std::strchr("0123456789+-.", c.words[next][0]))
         {
-            error = "bad step count '" + c.words[next] + "' (1 to 100000)";
-            return false;
+            if (!parseLong(c.words[next], 1, 100000, steps))
+            {
+                error = "bad step count '" + c.words[next] + "' (1 to 100000)";
+                return false;
+            }
+            ++next;
         }
         int mods = 0;
         bool right = false, dbl = false;
@@ -500,14 +604,7 @@ private:
     hostview::HostView mView{1, 1};
     std::unique_ptr<PluginDriver> mDriver;
     int mHeldButtons = 0;
-    bool mEverOpened = false;
 };
-
-int fail(const std::string& message, int code)
-{
-    std::fprintf(stderr, "tvx-host: %s\n", message.c_str());
-    return code;
-}
 
 } // namespace
 
@@ -554,45 +651,38 @@ int runEditorCommand(const std::vector<std::string>& args)
     if (haveScript && haveInline)
         return fail("give either --script or --do, not both", 2);
 
-    std::vector<Command> commands;
-    if (haveScript)
-    {
-        std::ifstream file(scriptPath);
-        if (!file)
-            return fail("cannot read " + scriptPath, 2);
-        std::stringstream text;
-        text << file.rdbuf();
-        commands = parseScript(text.str());
-    }
-    else if (haveInline)
-    {
-        commands = parseScript(inlineScript);
-    }
-    else
-    {
-        commands = parseScript("open\ntick 4");
-    }
+    // Without a script: open, four ticks, the picture, close.
+    ScriptLines lines(haveInline ? inlineScript : haveScript ? std::string() : "open\ntick 4");
+    std::string error;
+    if (haveScript && !lines.open(scriptPath, error))
+        return fail(error, 2);
 
     EditorSession session;
-    std::string error;
     if (!session.load(bundlePath, error))
         return fail(error, 1);
-    for (const Command& c : commands)
+    // A host closes its window before it lets go of the plug-in, on every way out.
+    auto closeAndReturn = [&](int code)
     {
-        error.clear();
-        if (!session.run(c, error))
-            return fail("line " + std::to_string(c.line) + ": " + error, 1);
-    }
+        session.closeEditor();
+        return code;
+    };
+    std::string line;
+    int number = 0;
+    while (lines.next(line, number, error))
+        for (const Command& c : parseLine(line, number))
+            if (!session.run(c, error))
+                return closeAndReturn(fail("line " + std::to_string(c.line) + ": " + error, 1));
+    if (!error.empty())
+        return closeAndReturn(fail(error, 1));
     if (!pngPath.empty())
     {
-        if (!session.everOpened())
-            return fail("no picture: the editor was never opened", 1);
+        // As png is refused after close: the picture is of the window the script leaves open.
+        if (!session.editorOpen())
+            return closeAndReturn(fail("--png needs an open editor at the end of the script", 1));
         if (!session.writePicture(pngPath, error))
-            return fail(error, 1);
+            return closeAndReturn(fail(error, 1));
     }
-    // A host closes its window before it lets go of the plug-in.
-    session.closeEditor();
-    return 0;
+    return closeAndReturn(0);
 }
 
 } // namespace tvxhost

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "editor_command.h"
+#include "error_line.h"
 #include "number_text.h"
 #include "output_file.h"
 #include "parameter_range.h"
@@ -22,6 +23,7 @@
 namespace
 {
 
+using tvxhost::fail;
 using tvxhost::formatNumber;
 using tvxhost::parseLong;
 using tvxhost::parseNumber;
@@ -56,12 +58,6 @@ const char* kUsage =
     "        What the editor sends the host prints as 'begin NAME', 'set NAME PLAIN', 'end "
     "NAME',\n"
     "        and in AAX 'offer down NAME MODBITS', 'offer drag NAME MODBITS'.\n";
-
-int fail(const std::string& message, int code = 1)
-{
-    std::fprintf(stderr, "tvx-host: %s\n", message.c_str());
-    return code;
-}
 
 bool endsWith(const std::string& s, const std::string& suffix)
 {

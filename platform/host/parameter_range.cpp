@@ -42,11 +42,35 @@ bool checkParameterRange(PluginDriver& driver, const std::string& idOrName, doub
     // Compared in single precision, as the plug-ins keep their values: "0.1" is within a range
     // published as 0.1f.
     const float v = static_cast<float>(value);
-    if (std::isfinite(value) && std::isfinite(v) && v >= static_cast<float>(lo) &&
-        v <= static_cast<float>(hi))
+    if (!std::isfinite(value) || !std::isfinite(v) || v < static_cast<float>(lo) ||
+        v > static_cast<float>(hi))
+    {
+        error = "value " + format(value) + " for '" + idOrName + "' is outside its range " +
+                format(lo) + " to " + format(hi);
+        return false;
+    }
+    // An enumerated parameter takes its items only, as a host's menu of them offers.
+    const std::vector<double>& items = found->itemValues;
+    if (items.empty())
         return true;
-    error = "value " + format(value) + " for '" + idOrName + "' is outside its range " +
-            format(lo) + " to " + format(hi);
+    size_t below = items.size(), above = items.size();
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        const float item = static_cast<float>(items[i]);
+        if (item == v)
+            return true;
+        if (item < v && (below == items.size() || items[i] > items[below]))
+            below = i;
+        if (item > v && (above == items.size() || items[i] < items[above]))
+            above = i;
+    }
+    auto named = [&](size_t i) { return format(items[i]) + " (" + found->valueStrings[i] + ")"; };
+    error = "value " + format(value) + " for '" + idOrName + "' ";
+    if (below < items.size() && above < items.size())
+        error += "lies between its items " + named(below) + " and " + named(above);
+    else
+        error += "is none of its items, the nearest being " +
+                 named(below < items.size() ? below : above);
     return false;
 }
 

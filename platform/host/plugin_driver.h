@@ -22,6 +22,7 @@ struct ParameterInfo
     std::string unit; // empty when the format has none
     double minValue = 0, maxValue = 0, defaultValue = 0, value = 0; // plain (display) values
     std::vector<std::string> valueStrings;                          // enumerated parameters only
+    std::vector<double> itemValues; // the plain value of each value string
 };
 
 struct PresetInfo
@@ -81,6 +82,8 @@ public:
     // "set NAME PLAIN" and "end NAME"; in AAX also the clicks and drags the editor offered the
     // host, "offer down NAME MODBITS" and "offer drag NAME MODBITS".
     virtual std::vector<std::string> takeEditorEvents() = 0;
+    // How many of the editor's events (and offers) the driver holds now: none once taken.
+    virtual size_t heldEditorEvents() const = 0;
     // AAX: the host's answer to offered clicks and drags (0 takes them, anything else passes
     // them on to the plug-in), and the modifier keys its view container reports as held.
     // Formats that offer the host nothing ignore both.

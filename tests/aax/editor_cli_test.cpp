@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "bundle_variant.h"
+
 namespace
 {
 
@@ -60,9 +62,9 @@ protected:
     int script(const std::string& text, const std::string& bundle)
     {
         std::ofstream(dir + "/script") << text;
-        const std::string cmd = std::string("'") + TVX_HOST_EXE + "' editor '" + bundle +
-                                "' --script '" + dir + "/script' >'" + dir + "/stdout' 2>'" + dir +
-                                "/stderr'";
+        const std::string cmd = std::string("timeout -k 5 60 '") + TVX_HOST_EXE + "' editor '" +
+                                bundle + "' --script '" + dir + "/script' >'" + dir +
+                                "/stdout' 2>'" + dir + "/stderr'";
         const int status = std::system(cmd.c_str());
         out = slurp(dir + "/stdout");
         err = slurp(dir + "/stderr");
@@ -157,6 +159,94 @@ TEST_F(AaxEditorCli, BadHandoffAndModifierArgumentsAreRefused)
         SCOPED_TRACE(bad);
         EXPECT_EQ(1, script(std::string("open\n") + bad, AAX_BUNDLE));
         EXPECT_NE(std::string::npos, err.find("line 2"));
+    }
+}
+
+// A gesture ends wherever the button goes up, and when the script ends with it held: the host
+// closes its window and prints the end as any other.
+TEST_F(AaxEditorCli, EveryGestureEndsOnBothDeliverables)
+{
+    const std::string knob = std::to_string(kWetKnobX) + " " + std::to_string(kWetKnobY);
+    const std::string above = std::to_string(kWetKnobX) + " " + std::to_string(kWetKnobY - 20);
+    struct Row
+    {
+        const char* what;
+        std::string script;
+    } rows[] = {
+        {"released far below", "down " + knob + "\nmove " + above + "\nup 690 1e6\ntick 1\n"},
+        {"released far to the left", "down " + knob + "\nmove " + above + "\nup -1e300 298\n"},
+        {"dragged far above", "drag " + knob + " 690 -100000 3\ntick 1\n"},
+        {"held when the script ends", "down " + knob + "\nmove " + above + "\n"},
+        {"held when the script ends, outside", "down " + knob + "\nmove 99999 -99999\n"},
+    };
+    for (const char* bundle : {AU_BUNDLE, AAX_BUNDLE})
+        for (const Row& r : rows)
+        {
+            SCOPED_TRACE(std::string(bundle) + ": " + r.what);
+            ASSERT_EQ(0, script("open\n" + r.script, bundle)) << err;
+            EXPECT_EQ(linesStartingWith(out, "begin Wet").size(), 1u) << out;
+            EXPECT_EQ(linesStartingWith(out, "end Wet").size(), 1u) << out;
+            ASSERT_FALSE(out.empty());
+            EXPECT_EQ(lines(out).back(), "end Wet") << out;
+        }
+}
+
+// One limit for the window on both deliverables, the host view's: what it cannot show is
+// refused with the size, and an editor that does not open is explained from the bundle.
+TEST_F(AaxEditorCli, WindowsTheHostCannotShowGetOneAnswerOnBothDeliverables)
+{
+    struct Row
+    {
+        const char* what;
+        const char* size;        // the template's size, or null
+        const char* description; // the whole description, or null
+        int code;
+        const char* result; // the first line of stdout, or of stderr after "tvx-host: line 1: "
+    } rows[] = {
+        {"the widest window the view holds", "8192, 600", nullptr, 0, "size 8192 600"},
+        {"one pixel wider", "8193, 600", nullptr, 1,
+         "the editor reported a size the host cannot show (8193 x 600)"},
+        {"what the editor takes but the view cannot hold", "16384, 100", nullptr, 1,
+         "the editor reported a size the host cannot show (16384 x 100)"},
+        {"what the editor refuses", "100000, 100000", nullptr, 1, "the plug-in opened no editor"},
+        {"no size", "0, 0", nullptr, 1, "the plug-in opened no editor"},
+        {"no description", nullptr, "", 1,
+         "the plug-in opened no editor: Contents/Resources/Tavrix.uidesc is missing"},
+        {"a description that does not parse", nullptr,
+         "<vstgui-ui-description>\n<template name=\"Editor\" size=\"960, 680\">\n"
+         "</vstgui-ui-description>\n",
+         1,
+         "the plug-in opened no editor: Contents/Resources/Tavrix.uidesc does not parse: "
+         "Start-end tags mismatch at offset 67"},
+    };
+    for (const char* bundle : {AU_BUNDLE, AAX_BUNDLE})
+    {
+        BundleVariant variant(bundle);
+        const std::string text = variant.read("Tavrix.uidesc");
+        const std::string from = "size=\"960, 680\"";
+        ASSERT_NE(text.find(from), std::string::npos);
+        for (const Row& r : rows)
+        {
+            SCOPED_TRACE(std::string(bundle) + ": " + r.what);
+            std::string changed = text;
+            if (r.size)
+                changed.replace(changed.find(from), from.size(),
+                                std::string("size=\"") + r.size + "\"");
+            if (r.description && !*r.description)
+                variant.remove("Tavrix.uidesc");
+            else
+                variant.write("Tavrix.uidesc", r.description ? r.description : changed);
+            EXPECT_EQ(r.code, script("open\ntick 2\n", variant.path));
+            if (r.code == 0)
+            {
+                ASSERT_FALSE(out.empty()) << err;
+                EXPECT_EQ(lines(out).front(), r.result);
+                continue;
+            }
+            EXPECT_EQ(out, "");
+            ASSERT_FALSE(err.empty());
+            EXPECT_EQ(lines(err).front(), std::string("tvx-host: line 1: ") + r.result);
+        }
     }
 }
 

@@ -92,10 +92,11 @@ TEST_F(AaxPackages, ExecutableOutsideThePackageIsRefused)
 
     const fs::path climbing =
         makePackage("Climbing.aaxplugin", entries("test.aax.climbing", "../../../outside/Orvanel"));
-    EXPECT_NE(refusal(climbing).find("outside the bundle"), std::string::npos) << refusal(climbing);
+    EXPECT_NE(refusal(climbing).find("outside Contents/MacOS"), std::string::npos)
+        << refusal(climbing);
 
     const fs::path dots = makePackage("Dots.aaxplugin", entries("test.aax.dots", ".."));
-    EXPECT_NE(refusal(dots).find("outside the bundle"), std::string::npos) << refusal(dots);
+    EXPECT_NE(refusal(dots).find("outside Contents/MacOS"), std::string::npos) << refusal(dots);
 
     const fs::path linked = makePackage("Linked.aaxplugin", entries("test.aax.linked", "Orvanel"));
     fs::create_symlink(base_ / "outside" / "Orvanel.so",
@@ -117,18 +118,21 @@ TEST_F(AaxPackages, InfoPlistMustBeASmallRegularFile)
             if (fd >= 0)
                 close(fd);
         });
-    EXPECT_EQ(refusal(fifo).rfind("not a bundle", 0), 0u) << refusal(fifo);
+    EXPECT_NE(refusal(fifo).find("no readable Contents/Info.plist"), std::string::npos)
+        << refusal(fifo);
     unblock.join();
 
     const fs::path big = makePackage("Big.aaxplugin", entries("test.aax.big", "Orvanel"));
     fs::copy_file(kAaxLibrary, big / "Contents" / "MacOS" / "Orvanel.so");
     std::ofstream(big / "Contents" / "Info.plist", std::ios::app) << std::string(1 << 20, ' ');
-    EXPECT_EQ(refusal(big).rfind("not a bundle", 0), 0u) << refusal(big);
+    EXPECT_NE(refusal(big).find("no readable Contents/Info.plist"), std::string::npos)
+        << refusal(big);
 
     const fs::path zero = makePackage("Zero.aaxplugin", "");
     fs::remove(zero / "Contents" / "Info.plist");
     fs::create_symlink("/dev/zero", zero / "Contents" / "Info.plist");
-    EXPECT_EQ(refusal(zero).rfind("not a bundle", 0), 0u) << refusal(zero);
+    EXPECT_NE(refusal(zero).find("no readable Contents/Info.plist"), std::string::npos)
+        << refusal(zero);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-// A copy of the built Audio Unit bundle in a temporary folder, for tests that need its
+// A copy of a built deliverable bundle in a temporary folder, for tests that need its
 // resources changed: the library is hard-linked, not copied (the loader sees the same object, and
 // the bundle loader takes no executable that a symbolic link places outside the bundle), the
 // Info.plist and Resources are copied and can then be edited. Removed with the object.

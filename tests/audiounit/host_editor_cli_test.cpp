@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -67,10 +69,13 @@ protected:
     }
     void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
-    int run(const std::string& args)
+    // Runs tvx-host editor; a run that hangs is ended within a minute, and outside the address
+    // sanitizer (which reserves far more) one that reads without bound stops at 2 GB.
+    int run(const std::string& args, const std::string& input = "")
     {
-        const std::string cmd = std::string("'") + TVX_HOST_EXE + "' editor " + args + " >'" + dir +
-                                "/stdout' 2>'" + dir + "/stderr'";
+        const std::string bound = TVX_SANITIZED ? "" : "ulimit -v 2097152; ";
+        const std::string cmd = bound + input + "timeout -k 5 60 '" + TVX_HOST_EXE + "' editor " +
+                                args + " >'" + dir + "/stdout' 2>'" + dir + "/stderr'";
         const int status = std::system(cmd.c_str());
         out = slurp(dir + "/stdout");
         err = slurp(dir + "/stderr");
@@ -164,6 +169,17 @@ TEST_F(HostEditorCli, ScriptErrorsNameTheLineAndStop)
         {"get Nothing", "line 1: unknown parameter 'Nothing'"},
         {"open\nrender", "line 2: 'render' takes 1 to 2 arguments, not 0"},
         {"open\nmenu first", "line 2: bad menu index 'first'"},
+        {"open\ndrag 1 2 3 4 -5", "line 2: bad step count '-5' (1 to 100000)"},
+        {"open\ndrag 1 2 3 4 0 shift", "line 2: bad step count '0' (1 to 100000)"},
+        {"open\ndrag 1 2 3 4 +7x", "line 2: bad step count '+7x' (1 to 100000)"},
+        {"open\ndrag 1 2 3 4 5 hyper", "line 2: unknown modifier 'hyper'"},
+        {"set Wet=1e400", "line 1: 'set' needs ID=VALUE with a finite number, not 'Wet=1e400'"},
+        {"set Boost=0.5",
+         "line 1: value 0.5 for 'Boost' lies between its items 0 (SWITCH_OFF) and 1 (SWITCH_ON)"},
+        // Bytes that are no printable text are shown escaped, and the error stays one line.
+        {"\xEF\xBB\xBFopen", "line 1: unknown command '\\xEF\\xBB\\xBFopen'"},
+        {"get W\x01t\x7F\xFF\xFE", "line 1: unknown parameter 'W\\x01t\\x7F\\xFF\\xFE'"},
+        {"set \x1B[2J=1", "line 1: unknown parameter '\\x1B[2J'"},
     };
     for (const Row& r : rows)
     {
@@ -178,6 +194,71 @@ TEST_F(HostEditorCli, ScriptErrorsNameTheLineAndStop)
     EXPECT_EQ(script("get Wet\nfly\nget Wet"), 1);
     EXPECT_EQ(out, "value Wet 1\n");
     EXPECT_EQ(run(std::string("'") + ORVANEL_AU_BUNDLE + "' --do open --script x"), 2);
+}
+
+// A script comes from a file, a pipe or a FIFO, read as it runs; a folder is refused before
+// anything runs, and a line longer than 1 MiB (an endless one from a device included) is
+// refused with its number.
+TEST_F(HostEditorCli, ScriptsAreReadLineByLineWithinALimit)
+{
+    const std::string bundle = std::string("'") + ORVANEL_AU_BUNDLE + "'";
+    std::ofstream(path("long.txt")) << "get Wet\n#" << std::string((1 << 20) - 1, 'x')
+                                    << "\nget Dry\n#" << std::string(1 << 20, 'x') << "\nget Wet\n";
+    ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+    struct Row
+    {
+        const char* what;
+        std::string input, args;
+        int code;
+        const char* out;
+        const char* message;
+    } rows[] = {
+        {"a pipe", "printf 'get Wet\\nget Dry' | ", bundle + " --script /dev/stdin", 0,
+         "value Wet 1\nvalue Dry 0\n", nullptr},
+        {"a FIFO", "(timeout 60 sh -c \"printf 'get Dry\\n' >'" + path("fifo") + "'\" &); ",
+         bundle + " --script '" + path("fifo") + "'", 0, "value Dry 0\n", nullptr},
+        {"a folder", "", bundle + " --script '" + dir + "'", 2, "", ": it is a folder"},
+        {"lines at and past the limit", "", bundle + " --script '" + path("long.txt") + "'", 1,
+         "value Wet 1\nvalue Dry 0\n", "line 4: longer than 1048576 bytes"},
+        {"a device without end", "", bundle + " --script /dev/zero", 1, "",
+         "line 1: longer than 1048576 bytes"},
+        {"an endless pipe", "head -c 5000000 /dev/zero | ", bundle + " --script /dev/stdin", 1, "",
+         "line 1: longer than 1048576 bytes"},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(run(r.args, r.input), r.code) << err;
+        EXPECT_EQ(out, r.out);
+        if (!r.message)
+        {
+            EXPECT_EQ(err, "");
+            continue;
+        }
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err.substr(0, 200);
+        EXPECT_NE(err.find(r.message), std::string::npos) << err.substr(0, 200);
+    }
+}
+
+// drag X0 Y0 X1 Y1 [STEPS] [MODS]: either optional part may be left out.
+TEST_F(HostEditorCli, DragTakesItsOptionalArgumentsAsWritten)
+{
+    struct Row
+    {
+        const char* arguments;
+        long moves;
+    } rows[] = {
+        {"", 10}, {" 4", 4}, {" shift", 10}, {" 4 shift", 4}, {" 1 shift", 1},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.arguments);
+        ASSERT_EQ(commands(std::string("open; drag 690 298 690 258") + r.arguments), 0) << err;
+        const auto sets = lines("set Wet ");
+        EXPECT_EQ(static_cast<long>(sets.size()), r.moves) << out;
+        EXPECT_EQ(lines("begin Wet").size(), 1u);
+        EXPECT_EQ(lines("end Wet").size(), 1u);
+    }
 }
 
 TEST_F(HostEditorCli, PointersFarOutsideTheWindowAreHarmless)
@@ -301,33 +382,33 @@ TEST_F(HostEditorCli, MenuAnswerAndTypedTextReachTheParameters)
     EXPECT_EQ(out, "size 960 680\nbegin Boost\nend Boost\nvalue Boost 0\n");
 }
 
-// The size the editor reports is what the host gives its view: a window the view cannot hold
-// is closed again and reported, as is a description whose size the editor refuses.
-TEST_F(HostEditorCli, ReportedSizesTheViewCannotTakeAreRefused)
+// --png writes the window the script leaves open: after a script that closed it, or never
+// opened it, it is refused as png after close is, and writes nothing.
+TEST_F(HostEditorCli, PictureNeedsTheWindowOpenAtTheEnd)
 {
-    BundleVariant variant(ORVANEL_AU_BUNDLE);
-    const std::string text = variant.read("Tavrix.uidesc");
-    const std::string from = "size=\"960, 680\"";
-    ASSERT_NE(text.find(from), std::string::npos);
     struct Row
     {
-        const char* size;
-        const char* message;
+        const char* script;
+        bool written;
     } rows[] = {
-        {"9000, 600", "tvx-host: line 1: the editor reported a size the host cannot show (9000 x "
-                      "600)\n"},
-        {"100000, 100000", "tvx-host: line 1: the plug-in opened no editor\n"},
-        {"0, 0", "tvx-host: line 1: the plug-in opened no editor\n"},
+        {"open; close", false},
+        {"tick 1", false},
+        {"open; close; open", true},
     };
     for (const Row& r : rows)
     {
-        SCOPED_TRACE(r.size);
-        std::string changed = text;
-        changed.replace(changed.find(from), from.size(), std::string("size=\"") + r.size + "\"");
-        variant.write("Tavrix.uidesc", changed);
-        EXPECT_EQ(commands("open; tick 2", variant.path), 1);
-        EXPECT_EQ(err.compare(0, std::strlen(r.message), r.message), 0) << err;
-        EXPECT_EQ(out, "");
+        SCOPED_TRACE(r.script);
+        std::remove(path("w.png").c_str());
+        const int code = run(std::string("'") + ORVANEL_AU_BUNDLE + "' --do '" + r.script +
+                             "' --png '" + path("w.png") + "'");
+        EXPECT_EQ(std::ifstream(path("w.png")).good(), r.written);
+        if (r.written)
+        {
+            EXPECT_EQ(code, 0) << err;
+            continue;
+        }
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(err, "tvx-host: --png needs an open editor at the end of the script\n");
     }
 }
 

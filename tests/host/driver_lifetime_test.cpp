@@ -1,7 +1,8 @@
 // One deliverable opened more than once in a process: closing one instance leaves the others
-// (their bundle, their library) working.
+// (their bundle, their library) working. A long editor session holds nothing already taken.
 #include <CoreFoundation/CoreFoundation.h>
 #include <gtest/gtest.h>
+#include <hostview/HostView.h>
 
 #include <cmath>
 #include <memory>
@@ -69,6 +70,40 @@ TEST(DriverLifetime, ClosingTheFirstOfTwoInstancesLeavesTheSecondWorking)
             EXPECT_EQ(CFBundleGetBundleWithIdentifier(CFSTR("developer.audiounit.orvanel")),
                       nullptr);
         }
+    }
+}
+
+// What the editor sends the host (offered clicks and drags, touches, values, releases) is held
+// only until the host takes it, however long the session.
+TEST(DriverLifetime, EditorEventsAreHeldOnlyUntilTaken)
+{
+    for (const std::string bundle : {TVX_AU_BUNDLE, TVX_AAX_BUNDLE})
+    {
+        SCOPED_TRACE(bundle);
+        hostview::HostView view(1, 1); // outlives the driver, as a host's window does
+        auto driver = open(bundle);
+        ASSERT_TRUE(driver);
+        int width = 0, height = 0;
+        std::string error;
+        ASSERT_TRUE(driver->openEditor(view, width, height, error)) << error;
+        size_t taken = 0;
+        auto send = [&](hostview::MouseEvent::Type type, double y)
+        {
+            hostview::MouseEvent e;
+            e.type = type;
+            e.x = 690; // the "Wet" knob
+            e.y = y;
+            e.buttons = hostview::kButtonLeft;
+            view.injectMouse(e);
+            taken += driver->takeEditorEvents().size();
+            ASSERT_EQ(driver->heldEditorEvents(), 0u);
+        };
+        send(hostview::MouseEvent::Type::Down, 298);
+        for (int i = 0; i < 2000; ++i)
+            send(hostview::MouseEvent::Type::Moved, 298 - (i % 80));
+        send(hostview::MouseEvent::Type::Up, 298);
+        EXPECT_GE(taken, 100u); // begin, the values (and offers), end
+        driver->closeEditor();
     }
 }
 

@@ -15,9 +15,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "bundle_variant.h"
 
 namespace fs = std::filesystem;
 
@@ -25,6 +28,7 @@ namespace
 {
 
 const std::string kAu = TVX_AU_BUNDLE, kAax = TVX_AAX_BUNDLE;
+constexpr unsigned kSecondsPerRun = 60;
 
 class RenderHostile : public ::testing::Test
 {
@@ -50,6 +54,8 @@ protected:
             const int err = open(path("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(out, 1);
             dup2(err, 2);
+            // A run that hangs ends here (the alarm outlives execv) and fails its test.
+            alarm(kSecondsPerRun);
             std::vector<char*> argv{const_cast<char*>(TVX_HOST_EXE)};
             for (const std::string& a : args)
                 argv.push_back(const_cast<char*>(a.c_str()));
@@ -229,7 +235,7 @@ TEST_F(RenderHostile, ValuesOutsideTheRangeAreRefusedForBothFormats)
     }
 }
 
-TEST_F(RenderHostile, RatesAndLoaderFailuresGiveOneAccurateLine)
+TEST_F(RenderHostile, RatesGiveOneAccurateLine)
 {
     EXPECT_NE(run({"render", kAu, "--rate", "44100.5", path("never.wav")}), 0);
     expectOneLine("whole sample rate");
@@ -240,37 +246,129 @@ TEST_F(RenderHostile, RatesAndLoaderFailuresGiveOneAccurateLine)
         expectOneLine("sample rate " + std::to_string(rate) + " Hz is outside");
     }
     EXPECT_FALSE(fs::exists(path("never.wav")));
+}
 
-    // A bundle whose executable is no library: the loader's own reason, once.
-    const fs::path junk = fs::path(dir) / "Junk.component" / "Contents";
-    fs::create_directories(junk / "MacOS");
-    std::ofstream(junk / "Info.plist")
-        << "<plist><dict><key>CFBundleIdentifier</key><string>test.junk</string>"
-           "<key>CFBundleExecutable</key><string>Junk</string></dict></plist>";
-    std::ofstream(junk / "MacOS" / "Junk.so") << std::string(4096, 'j');
-    EXPECT_NE(run({"info", path("Junk.component")}), 0);
-    expectOneLine("invalid ELF header");
+// Damaged or hostile bundles: both loaders refuse them at once, in one line with the reason,
+// and load nothing from outside the bundle.
+TEST_F(RenderHostile, DamagedBundlesAreRefusedByBothLoaders)
+{
+    // The variant's library is a hard link to the built one: it is removed, never written.
+    auto library = [](const fs::path& root)
+    {
+        for (const auto& entry : fs::directory_iterator(root / "Contents" / "MacOS"))
+            if (entry.path().extension() == ".so")
+                return entry.path();
+        return fs::path();
+    };
+    auto addToInfo = [](const fs::path& root, const std::string& entry)
+    {
+        const fs::path info = root / "Contents" / "Info.plist";
+        std::string text = slurp(info.string());
+        text.insert(text.rfind("</dict>"), entry);
+        std::ofstream(info, std::ios::trunc) << text;
+    };
+    // Moves a folder of the bundle elsewhere and leaves a link to it in its place.
+    auto linkAway = [this](const fs::path& folder)
+    {
+        const fs::path away = fs::path(path("elsewhere")) / folder.filename();
+        fs::create_directories(away.parent_path());
+        fs::rename(folder, away);
+        fs::create_symlink(away, folder);
+    };
+    struct Damage
+    {
+        const char* what;
+        std::function<void(const fs::path& root)> apply;
+        const char* message;
+    };
+    const Damage damages[] = {
+        {"a Latin-1 byte in an Info.plist value",
+         [&](const fs::path& root)
+         { addToInfo(root, "<key>NSHumanReadableCopyright</key><string>\xA9 2024</string>\n"); },
+         "Contents/Info.plist cannot be read"},
+        {"a binary Info.plist",
+         [](const fs::path& root)
+         {
+             const char binary[] = "bplist00\xD1\x01\x02_\x10\x12"
+                                   "CFBundleIdentifier\x08\x0B\x00\x00\x00\x01\x01";
+             std::ofstream(root / "Contents" / "Info.plist", std::ios::trunc)
+                 << std::string(binary, sizeof binary - 1);
+         },
+         "Contents/Info.plist cannot be read"},
+        {"an executable that is no library",
+         [&](const fs::path& root)
+         {
+             const fs::path so = library(root);
+             fs::remove(so);
+             std::ofstream(so) << std::string(4096, 'j');
+         },
+         "invalid ELF header"},
+        {"an executable that is a FIFO",
+         [&](const fs::path& root)
+         {
+             const fs::path so = library(root);
+             fs::remove(so);
+             ASSERT_EQ(mkfifo(so.c_str(), 0644), 0);
+         },
+         "is not a regular file"},
+        {"Contents/MacOS a link to a folder elsewhere",
+         [&](const fs::path& root) { linkAway(root / "Contents" / "MacOS"); },
+         "lies outside the bundle"},
+        {"Contents a link to a folder elsewhere",
+         [&](const fs::path& root) { linkAway(root / "Contents"); }, "lies outside the bundle"},
+    };
+    for (const std::string& built : {kAu, kAax})
+        for (const Damage& d : damages)
+        {
+            SCOPED_TRACE(built + ": " + d.what);
+            fs::remove_all(path("elsewhere"));
+            BundleVariant variant(built);
+            d.apply(variant.path);
+            EXPECT_NE(run({"info", variant.path}), 0) << stdoutText;
+            expectOneLine(d.message);
+            EXPECT_NE(stderrText.find(variant.path), std::string::npos) << stderrText;
+        }
 }
 
 // The editor's set refuses what render --set refuses, with the same line after the script's
-// line number; the range's ends are taken.
+// line number: values outside the range, and values between the items of an enumerated
+// parameter. The range's ends and the items are taken, and so is a number too small for the
+// floating point's normal range.
 TEST_F(RenderHostile, EditorSetRefusesValuesOutsideTheRangeAsRenderDoes)
 {
     for (const std::string& bundle : {kAu, kAax})
     {
         SCOPED_TRACE(bundle);
-        for (const char* set : {"Wet=2.5", "wet=-0.001", "Length=1e40"})
+        struct Refused
         {
-            SCOPED_TRACE(set);
-            EXPECT_NE(render(bundle, path("never.wav"), {"--set", set}), 0);
-            const std::string renderLine = stderrText.substr(std::string("tvx-host: ").size());
-            EXPECT_NE(run({"editor", bundle, "--do", std::string("set ") + set}), 0);
+            const char* set;
+            const char* message;
+        } refused[] = {
+            {"Wet=2.5", "outside its range 0 to 2"},
+            {"wet=-0.001", "outside its range 0 to 2"},
+            {"Length=1e40", "outside its range 0 to 150"},
+            {"Boost=0.5", "value 0.5 for 'Boost' lies between its items 0 ("},
+            {"boost=0.999", "value 0.999 for 'boost' lies between its items 0 ("},
+        };
+        for (const Refused& r : refused)
+        {
+            SCOPED_TRACE(r.set);
+            EXPECT_NE(render(bundle, path("never.wav"), {"--set", r.set}), 0);
+            expectOneLine(r.message);
+            const std::string renderLine =
+                stderrText.substr(std::min(stderrText.size(), std::string("tvx-host: ").size()));
+            EXPECT_NE(run({"editor", bundle, "--do", std::string("set ") + r.set}), 0);
             EXPECT_EQ(stderrText, "tvx-host: line 1: " + renderLine);
         }
-        ASSERT_EQ(run({"editor", bundle, "--do", "set Wet=2; get Wet; set Dry=0; get Dry"}), 0)
+        EXPECT_FALSE(fs::exists(path("never.wav")));
+        EXPECT_EQ(render(bundle, path("tiny.wav"), {"--set", "Wet=1e-320", "--set", "Boost=1"}), 0)
             << stderrText;
-        EXPECT_NE(stdoutText.find("value Wet 2\n"), std::string::npos) << stdoutText;
-        EXPECT_NE(stdoutText.find("value Dry 0\n"), std::string::npos) << stdoutText;
+        ASSERT_EQ(run({"editor", bundle, "--do",
+                       "set Wet=2; get Wet; set Dry=0; get Dry; set Boost=1; get Boost; "
+                       "set Length=1e-320; get Length"}),
+                  0)
+            << stderrText;
+        EXPECT_EQ(stdoutText, "value Wet 2\nvalue Dry 0\nvalue Boost 1\nvalue Length 0\n");
     }
 }
 

@@ -10,8 +10,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
+
+#include "returns_within.h"
 
 namespace fs = std::filesystem;
 
@@ -23,6 +26,13 @@ std::string plist(const std::string& identifier, const std::string& executable)
     return "<plist version=\"1.0\"><dict>\n<key>CFBundleIdentifier</key><string>" + identifier +
            "</string>\n<key>CFBundleExecutable</key><string>" + executable +
            "</string>\n</dict></plist>\n";
+}
+
+// All the bytes of a literal, NULs included.
+template <size_t N>
+std::string bytes(const char (&text)[N])
+{
+    return std::string(text, N - 1);
 }
 
 class HostileBundles : public ::testing::Test
@@ -104,38 +114,125 @@ TEST_F(HostileBundles, InfoPlistMustBeASmallRegularFile)
     EXPECT_EQ(status, kTvxCFBundleNoInfoPlist);
 }
 
+// Metadata this host cannot read (text that is not UTF-8, a binary property list) is refused
+// as a whole, at once; the same text in UTF-8 registers.
+TEST_F(HostileBundles, InfoPlistThatCannotBeReadIsRefused)
+{
+    const std::string head = "<plist version=\"1.0\"><dict>\n<key>CFBundleIdentifier</key>"
+                             "<string>test.hostile.text</string>\n";
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        bool readable;
+    } cases[] = {
+        {"Latin1Value",
+         head + "<key>NSHumanReadableCopyright</key><string>\xA9 2024</string></dict></plist>",
+         false},
+        {"Latin1Key", head + "<key>Caf\xE9</key><string>x</string></dict></plist>", false},
+        {"CutSequence", head + "<key>Name</key><string>Orvanel \xE2\x82</string></dict></plist>",
+         false},
+        {"PlainLatin1", "CFBundleIdentifier = test.hostile.plain\nCopyright = \xA9\n", false},
+        {"Binary",
+         bytes("bplist00\xD1\x01\x02_\x10\x12"
+               "CFBundleIdentifier_\x10\x11"
+               "test.hostile.bin\x08\x0B\x20\x00\x00\x00\x00\x00\x00\x01\x01"),
+         false},
+        {"Utf8Copyright",
+         head + "<key>NSHumanReadableCopyright</key><string>\xC2\xA9 2024</string></dict></plist>",
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const fs::path root = makeBundle(std::string(c.name) + ".component", c.text);
+        ASSERT_TRUE(returnsWithin(5,
+                                  [&]
+                                  {
+                                      int ignored = 0;
+                                      TvxCFBundleRegister(root.c_str(), &ignored);
+                                  }))
+            << "registration does not return";
+        int status = 0;
+        CFBundleRef b = reg(root, status);
+        if (c.readable)
+        {
+            ASSERT_NE(b, nullptr) << TvxCFBundleStatusText(status);
+            TvxCFBundleUnregister(b);
+            registered_.pop_back();
+            continue;
+        }
+        EXPECT_EQ(b, nullptr);
+        EXPECT_EQ(status, kTvxCFBundleUnreadableInfoPlist);
+        EXPECT_NE(std::string(TvxCFBundleStatusText(status)).find("Contents/Info.plist"),
+                  std::string::npos);
+    }
+}
+
 // The executable must be a library inside Contents/MacOS; the failure says why in one text.
 TEST_F(HostileBundles, ExecutableOutsideTheBundleOrNoLibraryIsRefusedWithTheReason)
 {
     const fs::path sample =
         fs::path(SAMPLE_BUNDLE_DIR) / "Contents" / "MacOS" / "PlatformBaseSample.so";
+    const fs::path outside = base_ / "outside";
+    // Moves a folder of the bundle to outside and leaves a link to it in its place.
+    auto linkAway = [&](const fs::path& folder)
+    {
+        fs::create_directories(outside);
+        fs::rename(folder, outside / folder.filename());
+        fs::create_symlink(outside / folder.filename(), folder);
+    };
     struct Case
     {
-        const char* name;
         const char* executable;
+        std::function<void(const fs::path& contents)> setUp;
         const char* reason;
     } cases[] = {
-        {"Linked.component", "Linked", "outside the bundle"},
-        {"Junk.component", "Junk", "invalid ELF header"},
-        {"Empty.component", "Empty", "file too short"},
-        {"Missing.component", "Missing", "is missing"},
-        {"Dots.component", "..", "no usable CFBundleExecutable"},
+        {"Linked",
+         [&](const fs::path& c) { fs::create_symlink(sample, c / "MacOS" / "Linked.so"); },
+         "outside the bundle"},
+        {"Junk",
+         [](const fs::path& c)
+         { std::ofstream(c / "MacOS" / "Junk.so") << std::string(4096, 'j'); },
+         "invalid ELF header"},
+        {"Empty", [](const fs::path& c) { std::ofstream(c / "MacOS" / "Empty.so"); },
+         "file too short"},
+        {"Missing", [](const fs::path&) {}, "is missing"},
+        {"..", [](const fs::path&) {}, "outside Contents/MacOS"},
+        {"Fifo",
+         [](const fs::path& c) { ASSERT_EQ(mkfifo((c / "MacOS" / "Fifo.so").c_str(), 0600), 0); },
+         "is not a regular file"},
+        {"Folder", [](const fs::path& c) { fs::create_directories(c / "MacOS" / "Folder.so"); },
+         "is not a regular file"},
+        {"LinkedMacOS",
+         [&](const fs::path& c)
+         {
+             fs::copy_file(sample, c / "MacOS" / "LinkedMacOS.so");
+             fs::remove_all(outside);
+             linkAway(c / "MacOS");
+         },
+         "outside the bundle"},
+        {"LinkedContents",
+         [&](const fs::path& c)
+         {
+             fs::copy_file(sample, c / "MacOS" / "LinkedContents.so");
+             fs::remove_all(outside);
+             linkAway(c);
+         },
+         "outside the bundle"},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.executable);
         const fs::path root =
-            makeBundle(c.name, plist(std::string("test.hostile.") + c.executable, c.executable));
-        const fs::path macOS = root / "Contents" / "MacOS";
-        if (std::string(c.executable) == "Linked")
-            fs::create_symlink(sample, macOS / "Linked.so");
-        if (std::string(c.executable) == "Junk")
-            std::ofstream(macOS / "Junk.so") << std::string(4096, 'j');
-        if (std::string(c.executable) == "Empty")
-            std::ofstream(macOS / "Empty.so");
+            makeBundle(std::string(c.executable) + ".component",
+                       plist(std::string("test.hostile.") + c.executable, c.executable));
+        c.setUp(root / "Contents");
         int status = 0;
         CFBundleRef b = reg(root, status);
         ASSERT_NE(b, nullptr) << TvxCFBundleStatusText(status);
+        ASSERT_TRUE(returnsWithin(5, [&] { TvxCFBundleLoadExecutableOrExplain(b); }))
+            << "the load does not return";
         const char* why = TvxCFBundleLoadExecutableOrExplain(b);
         ASSERT_NE(why, nullptr);
         EXPECT_NE(std::string(why).find(c.reason), std::string::npos) << why;
@@ -174,6 +271,45 @@ TEST_F(HostileBundles, LoadedLibraryStaysAfterTheBundleIsUnregistered)
     b = reg(root, status);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(CFBundleGetFunctionPointerForName(b, CFSTR("tvxSampleAnswer")), first);
+}
+
+// A resource is the bundle's own only when its real file lies in the bundle's own
+// Contents/Resources: a linked Resources or Contents folder leads elsewhere.
+TEST_F(HostileBundles, ResourcesBehindALinkedFolderLieOutside)
+{
+    const fs::path outside = base_ / "outside";
+    struct Case
+    {
+        const char* name;
+        const char* linked; // the folder moved outside and linked, relative to the root
+        bool found;
+    } cases[] = {
+        {"Plain.component", nullptr, true},
+        {"LinkedResources.component", "Contents/Resources", false},
+        {"LinkedContents.component", "Contents", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const fs::path root = makeBundle(c.name, plist(std::string("test.hostile.") + c.name, "X"));
+        std::ofstream(root / "Contents" / "Resources" / "Tavrix.uidesc")
+            << "<vstgui-ui-description/>";
+        if (c.linked)
+        {
+            fs::remove_all(outside);
+            fs::create_directories(outside);
+            const fs::path folder = root / c.linked;
+            fs::rename(folder, outside / folder.filename());
+            fs::create_symlink(outside / folder.filename(), folder);
+        }
+        int status = 0;
+        CFBundleRef b = reg(root, status);
+        ASSERT_NE(b, nullptr) << TvxCFBundleStatusText(status);
+        CFURLRef url = CFBundleCopyResourceURL(b, CFSTR("Tavrix"), CFSTR("uidesc"), nullptr);
+        EXPECT_EQ(url != nullptr, c.found);
+        if (url)
+            CFRelease(url);
+    }
 }
 
 // Only "." and ".." components are refused; dots inside a name are just dots.

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "returns_within.h"
 
 namespace
 {
@@ -291,6 +294,32 @@ TEST(CFURLs, FileSystemPathAndEscapedPath)
     EXPECT_STREQ(reinterpret_cast<char*>(buffer), "/tmp/My Plug-ins/Orvanel 100%.component");
     EXPECT_FALSE(CFURLGetFileSystemRepresentation(url, true, buffer, 10));
     EXPECT_EQ(buffer[0], 0);
+}
+
+// A file name that is no UTF-8 (a Latin-1 copyright sign) makes no string: the conversion
+// answers null instead of reading on; the URL itself, escaped, stays usable.
+TEST(CFURLs, PathsThatAreNoUtf8GiveNoString)
+{
+    for (const char* raw : {"/tmp/Orvanel \xA9 2024.component", "/tmp/a\xC3", "/tmp/\xED\xA0\x80"})
+    {
+        SCOPED_TRACE(raw);
+        Owned<CFURLRef> url(
+            CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(raw),
+                                                    static_cast<CFIndex>(std::strlen(raw)), false));
+        ASSERT_NE(url.ref, nullptr);
+        ASSERT_TRUE(returnsWithin(5,
+                                  [&]
+                                  {
+                                      CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle);
+                                      CFURLCopyLastPathComponent(url);
+                                  }));
+        EXPECT_EQ(CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle), nullptr);
+        EXPECT_EQ(CFURLCopyLastPathComponent(url), nullptr);
+        EXPECT_EQ(str(CFURLGetString(url)).rfind("file:///tmp/", 0), 0u);
+        UInt8 buffer[64];
+        ASSERT_TRUE(CFURLGetFileSystemRepresentation(url, true, buffer, sizeof buffer));
+        EXPECT_STREQ(reinterpret_cast<char*>(buffer), raw);
+    }
 }
 
 TEST(CFURLs, RelativePathsBecomeAbsoluteAndBadPathsAreRefused)

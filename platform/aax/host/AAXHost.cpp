@@ -1,12 +1,5 @@
 #include "AAXHost.h"
 
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <limits.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -556,125 +549,40 @@ AAX_Result ViewContainer::HandleParameterMouseDrag(AAX_CParamID inParamID, uint3
 
 // ---- Module -----------------------------------------------------------------------------------
 
-namespace
-{
-// The value of <key>name</key><string>value</string> in a plain-text property list; empty for
-// <string/> and for a key whose value is not a string.
-std::string plistString(const std::string& text, const std::string& key)
-{
-    const std::string keyTag = "<key>" + key + "</key>";
-    size_t at = text.find(keyTag);
-    if (at == std::string::npos)
-        return "";
-    at = text.find_first_not_of(" \t\r\n", at + keyTag.size());
-    if (at == std::string::npos || text.compare(at, 8, "<string>") != 0)
-        return "";
-    at += 8;
-    const size_t end = text.find("</string>", at);
-    if (end == std::string::npos)
-        return "";
-    return text.substr(at, end - at);
-}
-
-// Bundle metadata is small: a FIFO, a device or a huge file is not an Info.plist.
-bool readInfoFile(const std::string& path, std::string& text)
-{
-    constexpr size_t kMaxSize = 1 << 20;
-    // Non-blocking, so that opening a FIFO returns at once; fstat then refuses it.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (size_t)st.st_size <= kMaxSize;
-    text.clear();
-    char chunk[4096];
-    while (ok)
-    {
-        const ssize_t n = read(fd, chunk, sizeof(chunk));
-        if (n == 0)
-            break;
-        ok = n > 0 && text.size() + (size_t)n <= kMaxSize;
-        if (ok)
-            text.append(chunk, (size_t)n);
-    }
-    close(fd);
-    return ok;
-}
-
-std::string realPath(const std::string& path)
-{
-    char buffer[PATH_MAX];
-    return realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
-}
-} // namespace
-
 std::unique_ptr<Module> Module::load(const std::string& bundlePath, std::string& error)
 {
-    std::string text;
-    if (!readInfoFile(bundlePath + "/Contents/Info.plist", text))
-    {
-        error = "not a bundle (no readable Contents/Info.plist of at most 1 MB): " + bundlePath;
-        return nullptr;
-    }
-    const std::string executable = plistString(text, "CFBundleExecutable");
-    const std::string identifier = plistString(text, "CFBundleIdentifier");
-    if (executable.empty())
-    {
-        error = "Info.plist names no executable: " + bundlePath;
-        return nullptr;
-    }
-    if (executable.find('/') != std::string::npos || executable == "." || executable == "..")
-    {
-        error = "Info.plist names an executable outside the bundle: " + bundlePath;
-        return nullptr;
-    }
-    const std::string library = bundlePath + "/Contents/MacOS/" + executable + ".so";
-    // A link inside the bundle may still point outside it.
-    const std::string realLibrary = realPath(library),
-                      realFolder = realPath(bundlePath + "/Contents/MacOS");
-    if (realLibrary.empty() || realFolder.empty())
-    {
-        error = "cannot load " + library + ": no such file";
-        return nullptr;
-    }
-    if (realLibrary.compare(0, realFolder.size() + 1, realFolder + "/") != 0)
-    {
-        error = "the executable lies outside the bundle: " + library;
-        return nullptr;
-    }
-    // Registered first, as a host does, so that the package finds its own resources.
+    // Registered first, as a host does: the bundle reader checks the metadata, the package then
+    // finds its own resources, and its code is loaded by the same rules as every bundle's.
     int status = 0;
     CFBundleRef bundle = TvxCFBundleRegister(bundlePath.c_str(), &status);
     if (bundle == nullptr)
     {
-        error = "cannot register " + bundlePath + ": " + TvxCFBundleStatusText(status);
+        error = "cannot open bundle " + bundlePath + ": " + TvxCFBundleStatusText(status);
         return nullptr;
     }
+    auto refuse = [&](const std::string& message) -> std::unique_ptr<Module>
+    {
+        if (status == kTvxCFBundleRegistered)
+            TvxCFBundleUnregister(bundle);
+        error = message;
+        return nullptr;
+    };
     // Once loaded, a package's code stays mapped, as in a host that never unloads a plug-in: its
     // process-lifetime statics stay valid, and a package loaded again starts from the same code.
-    void* handle = dlopen(realLibrary.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    if (handle == nullptr)
-    {
-        const char* why = dlerror();
-        error = std::string("cannot load ") + library + ": " + (why ? why : "unknown error");
-        if (status == kTvxCFBundleRegistered)
-            TvxCFBundleUnregister(bundle);
-        return nullptr;
-    }
-    auto startup = reinterpret_cast<AAX_StartupProc>(dlsym(handle, AAX_STARTUP_NAME));
-    auto describe = reinterpret_cast<AAX_DescribeProc>(dlsym(handle, AAX_DESCRIBE_NAME));
-    auto shutdown = reinterpret_cast<AAX_ShutdownProc>(dlsym(handle, AAX_SHUTDOWN_NAME));
+    if (const char* why = TvxCFBundleLoadExecutableOrExplain(bundle))
+        return refuse("cannot load the library of " + bundlePath + ": " + why);
+    auto startup = reinterpret_cast<AAX_StartupProc>(
+        CFBundleGetFunctionPointerForName(bundle, CFSTR(AAX_STARTUP_NAME)));
+    auto describe = reinterpret_cast<AAX_DescribeProc>(
+        CFBundleGetFunctionPointerForName(bundle, CFSTR(AAX_DESCRIBE_NAME)));
+    auto shutdown = reinterpret_cast<AAX_ShutdownProc>(
+        CFBundleGetFunctionPointerForName(bundle, CFSTR(AAX_SHUTDOWN_NAME)));
     if (startup == nullptr || describe == nullptr || shutdown == nullptr)
-    {
-        dlclose(handle);
-        if (status == kTvxCFBundleRegistered)
-            TvxCFBundleUnregister(bundle);
-        error = "not an AAX package (entry points missing): " + library;
-        return nullptr;
-    }
+        return refuse("not an AAX package (entry points missing): " + bundlePath);
     std::unique_ptr<Module> module = fromEntryPoints(startup, describe, shutdown);
-    module->mHandle = handle;
-    module->mBundleIdentifier = identifier;
+    const char* identifier =
+        CFStringGetCStringPtr(CFBundleGetIdentifier(bundle), kCFStringEncodingUTF8);
+    module->mBundleIdentifier = identifier ? identifier : "";
     if (status == kTvxCFBundleRegistered)
         module->mBundle = bundle;
     return module;
@@ -695,8 +603,6 @@ Module::~Module()
 {
     if (mShutdown != nullptr)
         mShutdown();
-    if (mHandle != nullptr)
-        dlclose(mHandle);
     if (mBundle != nullptr)
         TvxCFBundleUnregister(static_cast<CFBundleRef>(mBundle));
 }

@@ -360,8 +360,8 @@ public:
 class Module
 {
 public:
-    // Registers the bundle folder with CoreFoundation and loads
-    // <bundle>/Contents/MacOS/<executable>.so, the executable named by Info.plist.
+    // Registers the bundle folder with CoreFoundation and loads the executable its Info.plist
+    // names through it (<bundle>/Contents/MacOS/<executable>.so: a regular file inside the bundle).
     static std::unique_ptr<Module> load(const std::string& bundlePath, std::string& error);
     static std::unique_ptr<Module>
     fromEntryPoints(AAX_StartupProc startup, AAX_DescribeProc describe, AAX_ShutdownProc shutdown);
@@ -375,7 +375,6 @@ public:
 
 private:
     Module() = default;
-    void* mHandle = nullptr;
     void* mBundle = nullptr; // registered by this module
     AAX_StartupProc mStartup = nullptr;
     AAX_DescribeProc mDescribe = nullptr;

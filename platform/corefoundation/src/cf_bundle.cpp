@@ -154,6 +154,12 @@ bool readInfoFile(const std::string& path, std::string& text)
     return ok;
 }
 
+// The property lists this reader takes: XML or plain text, in UTF-8.
+bool isReadableInfo(const std::string& text)
+{
+    return text.compare(0, 6, "bplist") != 0 && tvxcf::isUtf8(text);
+}
+
 // True when the path lies inside the folder (both real paths).
 bool isInside(const std::string& realFile, const std::string& realFolder)
 {
@@ -262,6 +268,9 @@ extern "C"
             return "the bundle's Info.plist has no CFBundleIdentifier";
         case kTvxCFBundleDuplicateIdentifier:
             return "another bundle is registered with this identifier";
+        case kTvxCFBundleUnreadableInfoPlist:
+            return "the bundle's Contents/Info.plist cannot be read (a binary property list, or "
+                   "text that is not UTF-8)";
         default:
             return "unknown bundle status";
         }
@@ -286,6 +295,11 @@ extern "C"
         if (!readInfoFile(root + "/Contents/Info.plist", content))
         {
             result = kTvxCFBundleNoInfoPlist;
+            return nullptr;
+        }
+        if (!isReadableInfo(content))
+        {
+            result = kTvxCFBundleUnreadableInfoPlist;
             return nullptr;
         }
         InfoEntries entries = parseInfo(content);
@@ -418,10 +432,9 @@ extern "C"
         struct stat st;
         if (stat(path.c_str(), &st) != 0)
             return nullptr;
-        // A link inside Resources may still point outside it.
-        std::string real = realPath(path);
-        std::string realResources = realPath(resources);
-        if (!isInside(real, realResources))
+        // A link inside Resources may still point outside it, and so may a linked Resources or
+        // Contents folder: the real file must lie in the real root's own Resources folder.
+        if (!isInside(realPath(path), resources))
         {
             tvxcf::report(fn, "the resource lies outside the bundle's Resources folder");
             return nullptr;
@@ -438,9 +451,14 @@ extern "C"
         if (b->library)
             return nullptr;
         const std::string* exe = b->value("CFBundleExecutable");
-        if (!exe || exe->empty() || exe->find('/') != std::string::npos || holdsDots(*exe))
+        if (!exe || exe->empty())
         {
-            b->loadError = "Info.plist names no usable CFBundleExecutable";
+            b->loadError = "Info.plist names no executable (CFBundleExecutable)";
+            return b->loadError.c_str();
+        }
+        if (exe->find('/') != std::string::npos || holdsDots(*exe))
+        {
+            b->loadError = "Info.plist names an executable outside Contents/MacOS: " + *exe;
             return b->loadError.c_str();
         }
         // <name>.so, else <name> as written; the error is the one of the file that exists.
@@ -454,10 +472,17 @@ extern "C"
             b->loadError = "the executable " + *exe + " is missing from Contents/MacOS";
             return b->loadError.c_str();
         }
-        // A link inside the bundle may still point outside it.
-        if (!isInside(realPath(path), realPath(macOS)))
+        // A link inside the bundle may still point outside it, and so may a linked MacOS or
+        // Contents folder: the real file must lie in the real root's own Contents/MacOS.
+        if (!isInside(realPath(path), macOS))
         {
             b->loadError = "the executable " + *exe + " lies outside the bundle";
+            return b->loadError.c_str();
+        }
+        // A FIFO would block the load, a device or a folder is no library.
+        if (!S_ISREG(st.st_mode))
+        {
+            b->loadError = "the executable " + *exe + " is not a regular file";
             return b->loadError.c_str();
         }
         // Never unloaded: instances of a bundle registered again (or twice) keep their code,

@@ -76,8 +76,9 @@ struct __CFString : tvxcf::CFObject
 
 namespace tvxcf
 {
-// A new string (+1) from text known to be valid UTF-8.
+// A new string (+1), or null when the text is not valid UTF-8.
 CFStringRef makeString(std::string utf8);
+bool isUtf8(const std::string& text);
 const std::string& text(CFStringRef s); // "" for a bad reference
 // True when a string reference is a live string with exactly this text.
 bool hasText(CFStringRef s, const char* expected);

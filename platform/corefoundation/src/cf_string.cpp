@@ -89,13 +89,15 @@ std::string latin1ToUtf8(const std::string& in)
     return out;
 }
 
-// For valid UTF-8 only (every string object holds valid UTF-8).
+// Every string object holds valid UTF-8; a malformed byte would count as one unit.
 CFIndex utf16Units(const std::string& s)
 {
     CFIndex n = 0;
     for (size_t i = 0; i < s.size();)
     {
         long cp = decodeUtf8(s, i);
+        if (cp < 0)
+            ++i;
         n += cp >= 0x10000 ? 2 : 1;
     }
     return n;
@@ -138,7 +140,7 @@ bool encode(const __CFString& s, CFStringEncoding encoding, std::string& out)
         for (size_t i = 0; i < s.utf8.size();)
         {
             long cp = decodeUtf8(s.utf8, i);
-            if (cp > 0xFF)
+            if (cp < 0 || cp > 0xFF)
                 return false;
             out += static_cast<char>(cp);
         }
@@ -188,7 +190,14 @@ namespace tvxcf
 
 CFStringRef makeString(std::string utf8)
 {
+    if (!isValidUtf8(utf8))
+        return nullptr;
     return new __CFString(std::move(utf8));
+}
+
+bool isUtf8(const std::string& text)
+{
+    return isValidUtf8(text);
 }
 
 const std::string& text(CFStringRef s)

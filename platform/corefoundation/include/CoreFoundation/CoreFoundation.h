@@ -282,11 +282,13 @@ extern "C"
     CF_EXPORT CFTypeRef CFBundleGetValueForInfoDictionaryKey(CFBundleRef bundle, CFStringRef key);
     // <root>/Contents/Resources[/subDirName]/<name>[.<type>] when that file or folder exists;
     // type is given without the dot. Null when absent, for names or types holding "/" or a ".."
-    // component, and for a sub-folder or link that would leave the Resources folder.
+    // component, and for a sub-folder or link that would leave the bundle's own Resources folder
+    // (a linked Resources or Contents folder included).
     CF_EXPORT CFURLRef CFBundleCopyResourceURL(CFBundleRef bundle, CFStringRef resourceName,
                                                CFStringRef resourceType, CFStringRef subDirName);
-    // dlopen of Contents/MacOS/<CFBundleExecutable>.so (or the name as written); the real file
-    // must lie in Contents/MacOS. Once loaded, the library stays for the process's lifetime.
+    // dlopen of Contents/MacOS/<CFBundleExecutable>.so (or the name as written): a regular file
+    // whose real path lies in the bundle's own Contents/MacOS (a linked MacOS or Contents folder
+    // leads outside). Once loaded, the library stays for the process's lifetime.
     CF_EXPORT Boolean CFBundleLoadExecutable(CFBundleRef bundle);
     CF_EXPORT Boolean CFBundleIsExecutableLoaded(CFBundleRef bundle);
     CF_EXPORT void* CFBundleGetFunctionPointerForName(CFBundleRef bundle, CFStringRef functionName);
@@ -300,7 +302,9 @@ extern "C"
         kTvxCFBundleNoFolder = -2,         /* the path is not a folder */
         kTvxCFBundleNoInfoPlist = -3,      /* Contents/Info.plist missing, unusable or over 1 MB */
         kTvxCFBundleNoIdentifier = -4,     /* Info.plist without CFBundleIdentifier */
-        kTvxCFBundleDuplicateIdentifier = -5 /* another folder is registered with that identifier */
+        kTvxCFBundleDuplicateIdentifier =
+            -5,                              /* another folder is registered with that identifier */
+        kTvxCFBundleUnreadableInfoPlist = -6 /* a binary property list, or not UTF-8 */
     };
     // Host side: registers the bundle folder, as a host does when it loads a deliverable; from
     // then on CFBundleGetBundleWithIdentifier finds it. Returns the bundle (not retained; the
