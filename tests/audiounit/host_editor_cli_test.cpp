@@ -176,10 +176,14 @@ TEST_F(HostEditorCli, ScriptErrorsNameTheLineAndStop)
         {"set Wet=1e400", "line 1: 'set' needs ID=VALUE with a finite number, not 'Wet=1e400'"},
         {"set Boost=0.5",
          "line 1: value 0.5 for 'Boost' lies between its items 0 (SWITCH_OFF) and 1 (SWITCH_ON)"},
-        // Bytes that are no printable text are shown escaped, and the error stays one line.
+        // Bytes that do not show as text are escaped, visible UTF-8 is kept, and the error stays
+        // one line.
         {"\xEF\xBB\xBFopen", "line 1: unknown command '\\xEF\\xBB\\xBFopen'"},
         {"get W\x01t\x7F\xFF\xFE", "line 1: unknown parameter 'W\\x01t\\x7F\\xFF\\xFE'"},
         {"set \x1B[2J=1", "line 1: unknown parameter '\\x1B[2J'"},
+        {"get \xC2\x85W\xC3\xA9t\xE2\x80\xA8\xC0\xAF\xED\xA0\x80",
+         "line 1: unknown parameter "
+         "'\\xC2\\x85W\xC3\xA9t\\xE2\\x80\\xA8\\xC0\\xAF\\xED\\xA0\\x80'"},
     };
     for (const Row& r : rows)
     {
