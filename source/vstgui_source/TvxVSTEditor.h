@@ -353,7 +353,9 @@ public:
     // (checkSendUpdateGUI); NaN for none. Hearing it back starts no new round of requests.
     std::vector<float> m_fDisplayRequestValues;
 
-    // Appends a view to one of the per-kind lists (a new array one element longer).
+    // Appends a view to one of the per-kind lists. A list's array has room for the next power of
+    // two of its count; it is replaced by one twice as long when the count reaches a power of two,
+    // so that n appends copy fewer than 2n pointers. Only lists begun empty grow this way.
     template <class T>
     static void appendToList(T**& ppList, int32& nCount, T* pItem);
     template <class T>
@@ -387,12 +389,16 @@ private:
 template <class T>
 void CTvxVSTEditor::appendToList(T**& ppList, int32& nCount, T* pItem)
 {
-    T** ppNew = new T*[static_cast<size_t>(nCount) + 1];
-    for (int32 i = 0; i < nCount; ++i)
-        ppNew[i] = ppList[i];
-    ppNew[nCount] = pItem;
-    delete[] ppList;
-    ppList = ppNew;
+    const size_t n = static_cast<size_t>(nCount);
+    if ((n & (n - 1)) == 0) // 0, 1, 2, 4, ...: the array is full
+    {
+        T** ppNew = new T*[n == 0 ? 1 : 2 * n];
+        for (size_t i = 0; i < n; ++i)
+            ppNew[i] = ppList[i];
+        delete[] ppList;
+        ppList = ppNew;
+    }
+    ppList[n] = pItem;
     ++nCount;
 }
 
