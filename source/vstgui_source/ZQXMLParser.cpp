@@ -1,7 +1,11 @@
 #include "ZQXMLParser.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -105,6 +109,49 @@ int countViews(const char* pClassName, pugi::xml_node node, int nDepth)
             ++nCount;
     }
     return nCount;
+}
+
+// The whole of a regular file, when it holds at most nLimit bytes. The size told before reading
+// refuses a larger file at once, but is only a hint: a file that grows while it is read, or one
+// that tells no size, is read no further than one byte past the limit.
+bool readAtMost(const char* pPath, size_t nLimit, std::string& text)
+{
+    text.clear();
+    // Not blocking: should the path have become a FIFO since it was looked at, the open must
+    // not wait for a writer.
+    const int fd = ::open(pPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    bool bRead = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
+                 static_cast<unsigned long long>(info.st_size) <= nLimit;
+    size_t nUsed = 0;
+    if (bRead)
+        text.resize(static_cast<size_t>(info.st_size) + 1); // the + 1 sees the end without growing
+    while (bRead)
+    {
+        if (nUsed == text.size())
+        {
+            if (nUsed > nLimit)
+            {
+                bRead = false;
+                break;
+            }
+            text.resize(std::min(nLimit + 1, std::max<size_t>(2 * nUsed, 4096)));
+        }
+        const ssize_t nGot = ::read(fd, &text[nUsed], text.size() - nUsed);
+        if (nGot == 0)
+            break;
+        if (nGot < 0)
+        {
+            bRead = errno == EINTR;
+            continue;
+        }
+        nUsed += static_cast<size_t>(nGot);
+    }
+    ::close(fd);
+    text.resize(bRead ? nUsed : 0);
+    return bRead;
 }
 
 } // namespace
@@ -215,14 +262,17 @@ bool CZQXMLParser::loadXMLFile(const char* pPath)
     struct stat info;
     if (!pPath || stat(pPath, &info) != 0 || !S_ISREG(info.st_mode))
         return false;
-    return keepOnlyIfParsed(m_document.load_file(pPath, kParseOptions, pugi::encoding_auto));
+    std::string text;
+    if (!readAtMost(pPath, kMaxDescriptionSize, text))
+        return false;
+    return loadXMLResource(text.data(), text.size());
 }
 
 bool CZQXMLParser::loadXMLResource(const void* pData, size_t nSize)
 {
     m_document.reset();
     forgetIndexes();
-    if (!pData)
+    if (!pData || nSize > kMaxDescriptionSize)
         return false;
     return keepOnlyIfParsed(
         m_document.load_buffer(pData, nSize, kParseOptions, pugi::encoding_auto));

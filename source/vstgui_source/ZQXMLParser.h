@@ -52,9 +52,14 @@ public:
     // ---- Loading and saving. A load replaces the whole document; after a failed one the
     // document is empty. Every node and text from the earlier document becomes invalid.
 
-    // Only a regular file is read (a FIFO or a device would block or never end).
+    // Largest description read, in bytes: far above any real window, far below what would
+    // exhaust memory or time.
+    static constexpr size_t kMaxDescriptionSize = 16u * 1024u * 1024u;
+
+    // Only a regular file is read (a FIFO or a device would block or never end), and only up to
+    // kMaxDescriptionSize: a larger file, or one that grows past it while read, is refused.
     bool loadXMLFile(const char* pPath);
-    // The document keeps its own copy of the data.
+    // The document keeps its own copy of the data; more than kMaxDescriptionSize is refused.
     bool loadXMLResource(const void* pData, size_t nSize);
     // Indented with one tab per level (so the file grows with the square of the nesting depth).
     bool saveXMLFile(const char* pPath) const;

@@ -250,5 +250,17 @@ TEST_F(HostileDescription, ShortAndOddColourTextsReadSafely)
     }
 }
 
+// A description file beyond the size limit does not open, even when all that follows a valid
+// description is a hole of zero bytes (which would parse).
+TEST_F(HostileDescription, DescriptionFilesBeyondTheSizeLimitDoNotOpen)
+{
+    const std::string path = folder.write(
+        "Tavrix.uidesc", description(R"(<view class="CView" origin="0, 0" size="4, 4"/>)"));
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(CZQXMLParser::kMaxDescriptionSize) + 1),
+              0);
+    EXPECT_FALSE(editor->open(view->nativeHandle(), &probe, path.c_str(), store->unit()));
+    EXPECT_EQ(frame(), nullptr);
+}
+
 } // namespace
 } // namespace editor_test

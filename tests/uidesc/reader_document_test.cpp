@@ -257,6 +257,44 @@ TEST_F(ReaderFilesTest, OnlyARegularFileIsRead)
     EXPECT_TRUE(reader.hasTvxTemplate("Editor"));
 }
 
+// A description larger than the limit is refused, from a file or a buffer; the size a file tells
+// is checked before reading, and a file that holds more than it tells is read no further than
+// the limit. What follows a valid description here is a hole or blanks, which parse.
+TEST_F(ReaderFilesTest, DescriptionsBeyondTheSizeLimitAreRefused)
+{
+    const size_t limit = CZQXMLParser::kMaxDescriptionSize;
+    const struct
+    {
+        const char* what;
+        off_t size;
+        bool loads;
+    } files[] = {
+        {"at the limit", static_cast<off_t>(limit), true},
+        {"one byte more", static_cast<off_t>(limit) + 1, false},
+        {"4 GiB", off_t(4) << 30, false},
+    };
+    for (const auto& f : files)
+    {
+        const std::string path = file(std::string(f.what) + ".uidesc");
+        writeFile(path, kSmall);
+        ASSERT_EQ(truncate(path.c_str(), f.size), 0);
+        CZQXMLParser reader;
+        EXPECT_EQ(reader.loadXMLFile(path.c_str()), f.loads) << f.what;
+        EXPECT_EQ(reader.hasTvxTemplate("Editor"), f.loads) << f.what;
+    }
+
+    std::string text = kSmall;
+    text.resize(limit, ' ');
+    CZQXMLParser reader;
+    EXPECT_TRUE(loadText(reader, text));
+    text += ' ';
+    EXPECT_FALSE(loadText(reader, text));
+    EXPECT_FALSE(reader.hasTvxTemplate("Editor"));
+
+    // A regular file that tells the size 0 and holds far more than the limit.
+    EXPECT_FALSE(reader.loadXMLFile("/proc/self/pagemap"));
+}
+
 TEST(ReaderLoad, ASecondLoadReplacesTheFirstDocument)
 {
     CZQXMLParser reader;
