@@ -91,6 +91,11 @@ constexpr int kTvxMeterMapSize = 20;
 constexpr int kTvxMaxEditorSize = 16384;
 // Deepest nesting of view elements that is built; deeper elements are skipped.
 constexpr int kTvxMaxViewNesting = 64;
+// Most view elements one window may be built from, counted as building visits them: each
+// template and page as often as it is included, elements of no known class too. Far above any
+// real window; a description of more (templates that include each other many times over) makes
+// open fail before anything is built.
+constexpr int kTvxMaxEditorViews = 100000;
 
 // Reserved control tags: the assignable buttons, the joystick axes and pads, the tab switches.
 constexpr int32 kFirstAssignableButtonTag = 32768;
@@ -384,6 +389,9 @@ private:
     // nothing (recursion through "template" or "template-names").
     std::vector<std::string> m_TemplateChain;
     int m_nBuildDepth;
+
+    // Whether building the window of this template visits at most kTvxMaxEditorViews elements.
+    bool isWithinViewLimit(pugi::xml_node editorTemplate);
 };
 
 template <class T>

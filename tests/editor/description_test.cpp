@@ -250,6 +250,99 @@ TEST_F(HostileDescription, ShortAndOddColourTextsReadSafely)
     }
 }
 
+// n plain views of one pixel.
+std::string plainViews(int n)
+{
+    std::string views;
+    for (int i = 0; i < n; ++i)
+        views += R"(<view class="CView" origin="0, 0" size="1, 1"/>)";
+    return views;
+}
+
+// Templates F0 ... F<levels - 1>, each holding `width` elements that build the next one (F<levels>
+// is a plain view): a small text for width^levels views.
+std::string fanOut(int levels, int width, bool bPages)
+{
+    std::string templates;
+    for (int level = 0; level < levels; ++level)
+    {
+        const std::string next = "F" + std::to_string(level + 1);
+        std::string inner;
+        if (bPages)
+        {
+            std::string names = next;
+            for (int i = 1; i < width; ++i)
+                names += "," + next;
+            inner = R"(<view class="UIViewSwitchContainer" origin="0, 0" size="1, 1")"
+                    " template-names=\"" +
+                    names + "\"/>";
+        }
+        else
+        {
+            for (int i = 0; i < width; ++i)
+                inner += container("template=\"" + next + "\"");
+        }
+        templates += templ("F" + std::to_string(level), inner);
+    }
+    return templates + templ("F" + std::to_string(levels), plainViews(1));
+}
+
+struct LimitCase
+{
+    const char* name;
+    std::string views;
+    std::string templates;
+    bool opens;
+};
+
+// A window built from more view elements than the limit does not open, however the elements are
+// reached: it is refused before anything is built, so the plug-in is asked for nothing and the
+// host's view gets no frame. Elements of no known class count too (building visits them); the
+// cheap blocks of such elements put a window just at the limit, and it opens.
+TEST_F(HostileDescription, WindowsOfMoreViewsThanTheLimitDoNotOpen)
+{
+    static_assert(kTvxMaxEditorViews == 100000, "the blocks below add up to the limit");
+    // 100 containers of a block of 999 elements: the plug-in's view and 998 of no class.
+    std::string block =
+        R"(<view class="CView" origin="0, 0" size="1, 1" custom-view-name="Wave"/>)";
+    for (int i = 0; i < 998; ++i)
+        block += "<view/>";
+    const std::string blocks = templ("Block", block);
+    std::string hundredBlocks;
+    for (int i = 0; i < 100; ++i)
+        hundredBlocks += container(R"(template="Block")");
+    const LimitCase cases[] = {
+        {"at the limit", hundredBlocks, blocks, true},
+        {"one element more", hundredBlocks + "<view/>", blocks, false},
+        {"containers fanning out", container(R"(template="F0")"), fanOut(9, 4, false), false},
+        {"switch pages fanning out", container(R"(template="F0")"), fanOut(9, 4, true), false},
+    };
+    probe.makers["Wave"] = [](const CRect& r) { return new LiveView(r); };
+    for (const LimitCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        renewEditor();
+        probe.messages.clear();
+        EXPECT_EQ(openViews(c.views, "", c.templates), c.opens);
+        if (c.opens)
+        {
+            EXPECT_EQ(editor->m_nViewContainerCount, 100);
+            EXPECT_EQ(LiveView::alive, 100);
+            editor->close();
+            EXPECT_EQ(LiveView::alive, 0);
+            continue;
+        }
+        EXPECT_EQ(frame(), nullptr);
+        EXPECT_EQ(view->client(), nullptr);
+        EXPECT_TRUE(probe.messages.empty());
+        EXPECT_EQ(editor->m_nViewContainerCount, 0);
+        EXPECT_EQ(LiveView::alive, 0);
+    }
+    // The editor opens the next window as usual.
+    EXPECT_TRUE(openViews(plainViews(3)));
+    EXPECT_EQ(editor->m_nPlainViewCount, 3);
+}
+
 // A description file beyond the size limit does not open, even when all that follows a valid
 // description is a hole of zero bytes (which would parse).
 TEST_F(HostileDescription, DescriptionFilesBeyondTheSizeLimitDoNotOpen)
