@@ -91,6 +91,9 @@ constexpr int kTvxMeterMapSize = 20;
 constexpr int kTvxMaxEditorSize = 16384;
 // Deepest nesting of view elements that is built; deeper elements are skipped.
 constexpr int kTvxMaxViewNesting = 64;
+// Largest font size, in points, that a font of the description may have; a larger one is treated
+// as absent (size 0). Far above any label, far below where text drawing breaks down.
+constexpr double kTvxMaxFontSize = 10000.0;
 // Most view elements one window may be built from, counted as building visits them: each
 // template and page as often as it is included, elements of no known class too. Far above any
 // real window; a description of more (templates that include each other many times over) makes

@@ -117,16 +117,24 @@ struct NumberCase
     std::function<bool(CTextLabel*)> check;
 };
 
-TEST_F(HostileDescription, NumbersThatAreNotFiniteCountAsAbsent)
+TEST_F(HostileDescription, NumbersNotFiniteOrOutOfRangeCountAsAbsent)
 {
     const std::string sections = R"(<fonts>
         <font name="nan" font-name="Arial" size="nan"/><font name="inf" font-name="Arial" size="inf"/>
         <font name="neg" font-name="Arial" size="-3"/><font name="ok" font-name="Arial" size="13.5"/>
+        <font name="huge" font-name="Arial" size="65536"/>
+        <font name="largest" font-name="Arial" size="10000"/>
       </fonts>)";
     const NumberCase cases[] = {
         {"frame width nan", "CTextLabel", R"(frame-width="nan")",
          [](CTextLabel* l) { return l->getFrameWidth() == 1.0; }},
+        {"frame width beyond float", "CTextLabel", R"(frame-width="1e300")",
+         [](CTextLabel* l) { return l->getFrameWidth() == 1.0; }},
+        {"edit frame width beyond float", "CTextEdit", R"(frame-width="-1e39")",
+         [](CTextLabel* l) { return l->getFrameWidth() == 1.0; }},
         {"radius inf", "CTextLabel", R"(round-rect-radius="inf")",
+         [](CTextLabel* l) { return l->getRoundRectRadius() == 6.0; }},
+        {"radius beyond float", "CTextLabel", R"(round-rect-radius="1e300")",
          [](CTextLabel* l) { return l->getRoundRectRadius() == 6.0; }},
         {"min nan", "CTextLabel", R"(min-value="nan")",
          [](CTextLabel* l) { return l->getMin() == 0.0f; }},
@@ -146,6 +154,10 @@ TEST_F(HostileDescription, NumbersThatAreNotFiniteCountAsAbsent)
          [](CTextLabel* l) { return l->getFont()->getSize() == 0.0; }},
         {"font size valid", "CTextLabel", R"(font="ok")",
          [](CTextLabel* l) { return l->getFont()->getSize() == 13.5; }},
+        {"font size above the limit", "CTextLabel", R"(font="huge")",
+         [](CTextLabel* l) { return l->getFont()->getSize() == 0.0; }},
+        {"font size at the limit", "CTextLabel", R"(font="largest")",
+         [](CTextLabel* l) { return l->getFont()->getSize() == kTvxMaxFontSize; }},
         {"origin at the int limit", "CTextLabel", R"(origin="2147483647, -2147483648")",
          [](CTextLabel* l)
          {
