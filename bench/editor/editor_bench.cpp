@@ -1,7 +1,7 @@
 // Cost of the editor's two jobs on the host's main thread: opening its window from a GUI
-// description of about 100 views, and one timer tick of the open window with the effect's swing
-// view (50 ms of driven run-loop time and the host view's redraw). Goals: an open under 20 ms, a
-// tick under 1 ms of its 50 ms period.
+// description of about 100 views (and, to show how the open grows, of thousands of labels), and
+// one timer tick of the open window with the effect's swing view (50 ms of driven run-loop time
+// and the host view's redraw). Goals: an open under 20 ms, a tick under 1 ms of its 50 ms period.
 
 #include <CoreFoundation/CoreFoundation.h>
 #include <hostview/HostView.h>
@@ -115,16 +115,55 @@ std::string hundredViewDescription()
     return text;
 }
 
-// The description written once into a scratch folder, removed at exit.
+// A window of n text labels on a grid: half of them directly in the window, half in one
+// container that takes them from a template; every tenth label shows a control's value.
+std::string manyLabelDescription(int n)
+{
+    std::string text = R"(<?xml version="1.0" encoding="UTF-8"?>
+<vstgui-ui-description version="1">
+  <fonts><font name="label" font-name="Helvetica" size="9"/></fonts>
+  <colors><color name="text" rgba="#D9DDE2FF"/></colors>
+  <control-tags>
+    <control-tag name="Length" tag="0"/><control-tag name="Distance" tag="1"/>
+    <control-tag name="Wet" tag="2"/><control-tag name="Dry" tag="3"/>
+  </control-tags>
+)";
+    const char* const tags[] = {"Length", "Distance", "Wet", "Dry"};
+    auto labels = [&](int first, int count)
+    {
+        std::string views;
+        for (int i = first; i < first + count; ++i)
+        {
+            views += "    <view class=\"CTextLabel\" origin=\"" +
+                     at((i % 200) * 40, (i / 200) * 14) + "\" size=\"38, 12\" title=\"L" +
+                     std::to_string(i) +
+                     "\" font=\"label\" font-color=\"text\" transparent=\"true\"";
+            if (i % 10 == 0)
+                views += std::string(" control-tag=\"") + tags[(i / 10) % 4] + "\"";
+            views += "/>\n";
+        }
+        return views;
+    };
+    const int nDirect = n / 2;
+    text += "  <template name=\"Editor\" size=\"8000, " +
+            std::to_string(((n + 199) / 200) * 14 + 14) + "\">\n" + labels(0, nDirect) +
+            "    <view class=\"CViewContainer\" origin=\"0, 0\" size=\"8000, " +
+            std::to_string(((n + 199) / 200) * 14) + "\" template=\"Rows\"/>\n  </template>\n";
+    text += "  <template name=\"Rows\">\n" + labels(nDirect, n - nDirect) + "  </template>\n";
+    text += "</vstgui-ui-description>\n";
+    return text;
+}
+
+// A description written into a scratch folder, removed with the object.
 struct DescriptionFile
 {
-    DescriptionFile()
+    explicit DescriptionFile(const std::string& text)
     {
         char folder[] = "/tmp/editor-bench-XXXXXX";
         if (::mkdtemp(folder))
         {
             path = std::string(folder) + "/Tavrix.uidesc";
-            std::ofstream(path) << hundredViewDescription();
+            std::ofstream(path) << text;
         }
     }
     ~DescriptionFile()
@@ -137,7 +176,7 @@ struct DescriptionFile
 
 const char* descriptionPath()
 {
-    static const DescriptionFile file;
+    static const DescriptionFile file(hundredViewDescription());
     return file.path.c_str();
 }
 
@@ -171,9 +210,9 @@ struct Session
         StandIn::setResourceDirectory("");
     }
 
-    bool open()
+    bool open(const char* pPath = descriptionPath())
     {
-        if (!editor.open(view.nativeHandle(), &effect, descriptionPath(), store->unit()))
+        if (!editor.open(view.nativeHandle(), &effect, pPath, store->unit()))
             return false;
         float width = 0.0f;
         float height = 0.0f;
@@ -199,14 +238,14 @@ struct Session
     int32_t meterMap[kTvxMeterMapSize];
 };
 
-// The binding's open: the description read, the window built, the plug-in's views asked for and
-// the maps handed over. Closing is not timed.
-void BM_OpenEditor(benchmark::State& state)
+// The binding's open of the description at pPath: the description read, the window built, the
+// plug-in's views asked for and the maps handed over. Closing is not timed.
+void timeOpens(benchmark::State& state, const char* pPath)
 {
     Session session;
     for (auto _ : state)
     {
-        if (!session.open())
+        if (!session.open(pPath))
         {
             state.SkipWithError("the editor did not open");
             break;
@@ -217,7 +256,21 @@ void BM_OpenEditor(benchmark::State& state)
         state.ResumeTiming();
     }
 }
+
+void BM_OpenEditor(benchmark::State& state)
+{
+    timeOpens(state, descriptionPath());
+}
 BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond);
+
+// The same open on a window of many text labels (the argument): its cost grows with the number
+// of views, not with its square. Goal: 20,000 labels at most 5 times the cost of 5,000.
+void BM_OpenManyLabels(benchmark::State& state)
+{
+    const DescriptionFile file(manyLabelDescription(static_cast<int>(state.range(0))));
+    timeOpens(state, file.path.c_str());
+}
+BENCHMARK(BM_OpenManyLabels)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // The open as the user sees it: built and drawn once into the host's view.
 void BM_OpenEditorAndDraw(benchmark::State& state)

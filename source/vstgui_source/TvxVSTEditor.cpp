@@ -155,6 +155,9 @@ bool CTvxVSTEditor::openWindow(void* pParent, const char* pPath)
     pugi::xml_node editorTemplate = m_XMLParser.getTemplateInfo("Editor", nViewCount);
     if (!editorTemplate)
         return false;
+    // A window of more views than any real one is refused before anything is built.
+    if (!isWithinViewLimit(editorTemplate))
+        return false;
 
     int nWidth = 0;
     int nHeight = 0;

@@ -91,6 +91,14 @@ constexpr int kTvxMeterMapSize = 20;
 constexpr int kTvxMaxEditorSize = 16384;
 // Deepest nesting of view elements that is built; deeper elements are skipped.
 constexpr int kTvxMaxViewNesting = 64;
+// Largest font size, in points, that a font of the description may have; a larger one is treated
+// as absent (size 0). Far above any label, far below where text drawing breaks down.
+constexpr double kTvxMaxFontSize = 10000.0;
+// Most view elements one window may be built from, counted as building visits them: each
+// template and page as often as it is included, elements of no known class too. Far above any
+// real window; a description of more (templates that include each other many times over) makes
+// open fail before anything is built.
+constexpr int kTvxMaxEditorViews = 100000;
 
 // Reserved control tags: the assignable buttons, the joystick axes and pads, the tab switches.
 constexpr int32 kFirstAssignableButtonTag = 32768;
@@ -353,7 +361,9 @@ public:
     // (checkSendUpdateGUI); NaN for none. Hearing it back starts no new round of requests.
     std::vector<float> m_fDisplayRequestValues;
 
-    // Appends a view to one of the per-kind lists (a new array one element longer).
+    // Appends a view to one of the per-kind lists. A list's array has room for the next power of
+    // two of its count; it is replaced by one twice as long when the count reaches a power of two,
+    // so that n appends copy fewer than 2n pointers. Only lists begun empty grow this way.
     template <class T>
     static void appendToList(T**& ppList, int32& nCount, T* pItem);
     template <class T>
@@ -382,17 +392,24 @@ private:
     // nothing (recursion through "template" or "template-names").
     std::vector<std::string> m_TemplateChain;
     int m_nBuildDepth;
+
+    // Whether building the window of this template visits at most kTvxMaxEditorViews elements.
+    bool isWithinViewLimit(pugi::xml_node editorTemplate);
 };
 
 template <class T>
 void CTvxVSTEditor::appendToList(T**& ppList, int32& nCount, T* pItem)
 {
-    T** ppNew = new T*[static_cast<size_t>(nCount) + 1];
-    for (int32 i = 0; i < nCount; ++i)
-        ppNew[i] = ppList[i];
-    ppNew[nCount] = pItem;
-    delete[] ppList;
-    ppList = ppNew;
+    const size_t n = static_cast<size_t>(nCount);
+    if ((n & (n - 1)) == 0) // 0, 1, 2, 4, ...: the array is full
+    {
+        T** ppNew = new T*[n == 0 ? 1 : 2 * n];
+        for (size_t i = 0; i < n; ++i)
+            ppNew[i] = ppList[i];
+        delete[] ppList;
+        ppList = ppNew;
+    }
+    ppList[n] = pItem;
     ++nCount;
 }
 

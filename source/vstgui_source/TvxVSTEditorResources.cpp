@@ -209,9 +209,9 @@ CFontDesc* CTvxVSTEditor::createFontDesc(pugi::xml_node node)
 
     CFontDesc* pFont = new CFontDesc(systemName, 0, 0);
     double dSize = 0.0;
-    // A size that is no finite number, or is negative, counts as absent.
+    // A size that is no finite number, is negative or is beyond any real font counts as absent.
     if (tvxtext::parseFiniteNumber(m_XMLParser.getFontAttribute(pEntry, "size"), dSize) &&
-        dSize >= 0.0)
+        dSize >= 0.0 && dSize <= kTvxMaxFontSize)
         pFont->setSize(dSize);
     int32 style = 0;
     if (isTrue(m_XMLParser.getFontAttribute(pEntry, "bold")))

@@ -155,28 +155,33 @@ void CTvxVSTEditor::valueChanged(CControl* pControl)
     setAUEventFromGUIControl(pControl, pCtrl, nListIndex, fValue, true);
 }
 
-void CTvxVSTEditor::controlBeginEdit(CControl* pControl)
+namespace
 {
-    if (!pControl)
+
+// A gesture on the parameter of the control's tag. A tag that names no bound control names no
+// parameter, and as an ID -1 would stand for every parameter of the unit: nothing is sent.
+void notifyGesture(CTvxVSTEditor& editor, AudioUnitEventType type, CControl* pControl)
+{
+    if (!pControl || pControl->getTag() < 0 || !editor.getRecordForTag(pControl->getTag()))
         return;
     AudioUnitEvent auEvent{};
-    auEvent.mEventType = kAudioUnitEvent_BeginParameterChangeGesture;
-    auEvent.mArgument.mParameter = {m_AUInstance,
+    auEvent.mEventType = type;
+    auEvent.mArgument.mParameter = {editor.m_AUInstance,
                                     static_cast<AudioUnitParameterID>(pControl->getTag()),
                                     kAudioUnitScope_Global, 0};
-    AUEventListenerNotify(AUEventListener, nullptr, &auEvent);
+    AUEventListenerNotify(editor.AUEventListener, nullptr, &auEvent);
+}
+
+} // namespace
+
+void CTvxVSTEditor::controlBeginEdit(CControl* pControl)
+{
+    notifyGesture(*this, kAudioUnitEvent_BeginParameterChangeGesture, pControl);
 }
 
 void CTvxVSTEditor::controlEndEdit(CControl* pControl)
 {
-    if (!pControl)
-        return;
-    AudioUnitEvent auEvent{};
-    auEvent.mEventType = kAudioUnitEvent_EndParameterChangeGesture;
-    auEvent.mArgument.mParameter = {m_AUInstance,
-                                    static_cast<AudioUnitParameterID>(pControl->getTag()),
-                                    kAudioUnitScope_Global, 0};
-    AUEventListenerNotify(AUEventListener, nullptr, &auEvent);
+    notifyGesture(*this, kAudioUnitEvent_EndParameterChangeGesture, pControl);
 }
 
 void CTvxVSTEditor::setAUEventFromGUIControl(CControl* pControl, CUICtrl* pCtrl, int nListIndex,

@@ -246,6 +246,96 @@ void CTvxVSTEditor::buildTemplateInto(CViewContainer* pContainer, const std::str
 }
 
 // ---------------------------------------------------------------------------------------------
+// The view limit
+
+namespace
+{
+
+// Walks the view elements as building walks them: the views of a template named by a container
+// in place of its own, the pages of a switch container, a template already being expanded
+// refused, nothing beyond the nesting cap. Every element counts, whatever its class, so the count
+// is never below what building visits (which skips some: the children of a view the plug-in
+// supplies, a container written inside a switch).
+class ElementCounter
+{
+public:
+    ElementCounter(CTvxVSTEditor& editor, const CZQXMLParser& reader)
+        : m_Editor(editor),
+          m_Reader(reader),
+          m_Chain(1, "Editor")
+    {
+    }
+
+    // False as soon as the count passes the limit.
+    bool countChildren(pugi::xml_node node, int nLevel)
+    {
+        for (pugi::xml_node child = m_Reader.getViewSubViewNode(node, 0); child;
+             child = child.next_sibling("view"))
+            if (!count(child, nLevel))
+                return false;
+        return true;
+    }
+
+private:
+    bool count(pugi::xml_node node, int nLevel)
+    {
+        if (nLevel >= kTvxMaxViewNesting)
+            return true;
+        if (++m_nCount > kTvxMaxEditorViews)
+            return false;
+        const char* pClass = m_Reader.getAttribute(node, "class");
+        if (!isContainerClass(pClass))
+            return true;
+        if (isClass(pClass, "UIViewSwitchContainer"))
+        {
+            const std::string names = m_Reader.getAttribute(node, "template-names");
+            for (int i = 0; !names.empty(); ++i)
+            {
+                char* pItem = m_Editor.getEnumString(names.c_str(), i);
+                if (!pItem)
+                    break;
+                const std::string page = pItem;
+                delete[] pItem;
+                if (!expand(page, nLevel + 1, true))
+                    return false;
+            }
+        }
+        const std::string templateName = m_Reader.getAttribute(node, "template");
+        if (!templateName.empty())
+            return expand(templateName, nLevel + 1, false);
+        return countChildren(node, nLevel + 1);
+    }
+
+    // A template as a page (the template element itself) or as a container's views.
+    bool expand(const std::string& name, int nLevel, bool bPage)
+    {
+        for (const std::string& open : m_Chain)
+            if (open == name)
+                return true;
+        pugi::xml_node templateNode = m_Reader.getTemplateNode(name.c_str());
+        if (!templateNode)
+            return true;
+        m_Chain.push_back(name);
+        const bool bWithin =
+            bPage ? count(templateNode, nLevel) : countChildren(templateNode, nLevel);
+        m_Chain.pop_back();
+        return bWithin;
+    }
+
+    CTvxVSTEditor& m_Editor;
+    const CZQXMLParser& m_Reader;
+    std::vector<std::string> m_Chain;
+    int m_nCount = 0;
+};
+
+} // namespace
+
+bool CTvxVSTEditor::isWithinViewLimit(pugi::xml_node editorTemplate)
+{
+    return ElementCounter(*this, m_XMLParser).countChildren(editorTemplate, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Containers and switch containers
 
 void CTvxVSTEditor::applyViewSwitches(CView* pView, pugi::xml_node node)

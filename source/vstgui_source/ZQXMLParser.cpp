@@ -1,7 +1,11 @@
 #include "ZQXMLParser.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -57,13 +61,6 @@ pugi::xml_node walk(const pugi::xml_document& doc, const char* pSection, const c
     return pugi::xml_node();
 }
 
-pugi::xml_node findByKey(const pugi::xml_document& doc, const char* pSection, const char* pElement,
-                         const char* pKey, const char* pWanted)
-{
-    return walk(doc, pSection, pElement,
-                [&](pugi::xml_node element) { return keyIs(element, pKey, pWanted); });
-}
-
 pugi::xml_node elementAt(const pugi::xml_document& doc, const char* pSection, const char* pElement,
                          int nIndex)
 {
@@ -90,26 +87,6 @@ pugi::xml_node firstSection(const pugi::xml_document& doc, const char* pSection)
     return pugi::xml_node();
 }
 
-const char* gradientRGBA(const pugi::xml_document& doc, const char* pGradientName,
-                         const char* pStart)
-{
-    pugi::xml_node stop;
-    walk(doc, "gradients", "gradient",
-         [&](pugi::xml_node gradient)
-         {
-             if (!keyIs(gradient, "name", pGradientName))
-                 return false;
-             for (pugi::xml_node candidate : gradient.children("color-stop"))
-                 if (keyIs(candidate, "start", pStart))
-                 {
-                     stop = candidate;
-                     return true;
-                 }
-             return false; // a later gradient of the same name may have the stop
-         });
-    return stop ? attributeText(stop, "rgba") : kEmptyText;
-}
-
 pugi::xml_attribute attributeAt(pugi::xml_node node, int nIndex)
 {
     if (nIndex < 0)
@@ -134,7 +111,137 @@ int countViews(const char* pClassName, pugi::xml_node node, int nDepth)
     return nCount;
 }
 
+// The whole of a regular file, when it holds at most nLimit bytes. The size told before reading
+// refuses a larger file at once, but is only a hint: a file that grows while it is read, or one
+// that tells no size, is read no further than one byte past the limit.
+bool readAtMost(const char* pPath, size_t nLimit, std::string& text)
+{
+    text.clear();
+    // Not blocking: should the path have become a FIFO since it was looked at, the open must
+    // not wait for a writer.
+    const int fd = ::open(pPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    bool bRead = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
+                 static_cast<unsigned long long>(info.st_size) <= nLimit;
+    size_t nUsed = 0;
+    if (bRead)
+        text.resize(static_cast<size_t>(info.st_size) + 1); // the + 1 sees the end without growing
+    while (bRead)
+    {
+        if (nUsed == text.size())
+        {
+            if (nUsed > nLimit)
+            {
+                bRead = false;
+                break;
+            }
+            text.resize(std::min(nLimit + 1, std::max<size_t>(2 * nUsed, 4096)));
+        }
+        const ssize_t nGot = ::read(fd, &text[nUsed], text.size() - nUsed);
+        if (nGot == 0)
+            break;
+        if (nGot < 0)
+        {
+            bRead = errno == EINTR;
+            continue;
+        }
+        nUsed += static_cast<size_t>(nGot);
+    }
+    ::close(fd);
+    text.resize(bRead ? nUsed : 0);
+    return bRead;
+}
+
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Indexes
+
+const CZQXMLParser::KeyIndex& CZQXMLParser::keyIndex(Lookup lookup) const
+{
+    // The elements walked for each lookup, and their key attribute.
+    struct Walk
+    {
+        const char* pSection;
+        const char* pElement;
+        const char* pKey;
+    };
+    static constexpr Walk kWalks[] = {
+        {"bitmaps", "bitmap", "name"},
+        {"bitmaps", "bitmap", "path"},
+        {"fonts", "font", "name"},
+        {"colors", "color", "name"},
+        {"control-tags", "control-tag", "name"},
+        {"control-tags", "control-tag", "tag"},
+        {nullptr, kTemplate, "name"},
+        {"gradients", "gradient", "name"},
+    };
+    static_assert(sizeof kWalks / sizeof kWalks[0] == kLookupCount, "one walk per lookup");
+
+    KeyIndex& index = m_keyIndexes[lookup];
+    if (m_bIndexed[lookup])
+        return index;
+    m_bIndexed[lookup] = true;
+    const Walk& w = kWalks[lookup];
+    int nPosition = 0;
+    // In document order, so that the first element of each key stays.
+    walk(m_document, w.pSection, w.pElement,
+         [&](pugi::xml_node element)
+         {
+             if (lookup != kGradientStop)
+             {
+                 index.try_emplace(attributeText(element, w.pKey), KeyEntry{element, nPosition++});
+                 return false;
+             }
+             // The first gradient of a name that has a stop of a "start" gives that stop, as a
+             // walk that goes on past gradients without one would find it.
+             const std::string name = attributeText(element, w.pKey);
+             for (pugi::xml_node stop : element.children("color-stop"))
+                 index.try_emplace(name + '\0' + attributeText(stop, "start"), KeyEntry{stop, 0});
+             return false;
+         });
+    return index;
+}
+
+const CZQXMLParser::KeyEntry* CZQXMLParser::entryFor(Lookup lookup, const std::string& key) const
+{
+    const KeyIndex& index = keyIndex(lookup);
+    const auto found = index.find(key);
+    return found != index.end() ? &found->second : nullptr;
+}
+
+pugi::xml_node CZQXMLParser::findByKey(Lookup lookup, const char* pWanted) const
+{
+    const KeyEntry* pEntry = entryFor(lookup, orEmpty(pWanted));
+    return pEntry ? pEntry->element : pugi::xml_node();
+}
+
+int CZQXMLParser::positionByKey(Lookup lookup, const char* pWanted) const
+{
+    const KeyEntry* pEntry = entryFor(lookup, orEmpty(pWanted));
+    return pEntry ? pEntry->nPosition : -1;
+}
+
+const char* CZQXMLParser::gradientRGBA(const char* pGradientName, const char* pStart) const
+{
+    const KeyEntry* pStop =
+        entryFor(kGradientStop, std::string(orEmpty(pGradientName)) + '\0' + pStart);
+    return pStop ? attributeText(pStop->element, "rgba") : kEmptyText;
+}
+
+void CZQXMLParser::forgetIndexes()
+{
+    for (int i = 0; i < kLookupCount; ++i)
+    {
+        m_keyIndexes[i].clear();
+        m_bIndexed[i] = false;
+    }
+    m_childCursors.clear();
+    m_templateCursorName.clear();
+    m_templateCursor = ViewCursor();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Loading and saving
@@ -151,16 +258,21 @@ bool CZQXMLParser::keepOnlyIfParsed(const pugi::xml_parse_result& result)
 bool CZQXMLParser::loadXMLFile(const char* pPath)
 {
     m_document.reset();
+    forgetIndexes();
     struct stat info;
     if (!pPath || stat(pPath, &info) != 0 || !S_ISREG(info.st_mode))
         return false;
-    return keepOnlyIfParsed(m_document.load_file(pPath, kParseOptions, pugi::encoding_auto));
+    std::string text;
+    if (!readAtMost(pPath, kMaxDescriptionSize, text))
+        return false;
+    return loadXMLResource(text.data(), text.size());
 }
 
 bool CZQXMLParser::loadXMLResource(const void* pData, size_t nSize)
 {
     m_document.reset();
-    if (!pData)
+    forgetIndexes();
+    if (!pData || nSize > kMaxDescriptionSize)
         return false;
     return keepOnlyIfParsed(
         m_document.load_buffer(pData, nSize, kParseOptions, pugi::encoding_auto));
@@ -178,75 +290,75 @@ bool CZQXMLParser::saveXMLFile(const char* pPath) const
 
 const char* CZQXMLParser::getBitmapAttribute(const char* pBitmapName, const char* pAttribute) const
 {
-    pugi::xml_node bitmap = findByKey(m_document, "bitmaps", "bitmap", "name", pBitmapName);
+    pugi::xml_node bitmap = findByKey(kBitmapByName, pBitmapName);
     return bitmap ? attributeText(bitmap, pAttribute) : kEmptyText;
 }
 
 bool CZQXMLParser::hasBitmap(const char* pName) const
 {
-    return static_cast<bool>(findByKey(m_document, "bitmaps", "bitmap", "name", pName));
+    return static_cast<bool>(findByKey(kBitmapByName, pName));
 }
 
 bool CZQXMLParser::isBitmapTiled(const char* pName) const
 {
-    pugi::xml_node bitmap = findByKey(m_document, "bitmaps", "bitmap", "name", pName);
+    pugi::xml_node bitmap = findByKey(kBitmapByName, pName);
     return bitmap && *attributeText(bitmap, "nineparttiled-offsets") != '\0';
 }
 
 const char* CZQXMLParser::getTVXBitmapType(const char* pName) const
 {
-    pugi::xml_node bitmap = findByKey(m_document, "bitmaps", "bitmap", "name", pName);
+    pugi::xml_node bitmap = findByKey(kBitmapByName, pName);
     const char* pType = bitmap ? attributeText(bitmap, "tvxtype") : kEmptyText;
     return *pType ? pType : kNoType;
 }
 
 const char* CZQXMLParser::getBitmapNameWithFileName(const char* pPath) const
 {
-    pugi::xml_node bitmap = findByKey(m_document, "bitmaps", "bitmap", "path", pPath);
+    pugi::xml_node bitmap = findByKey(kBitmapByPath, pPath);
     return bitmap ? attributeText(bitmap, "name") : nullptr;
 }
 
 const char* CZQXMLParser::getFontAttribute(const char* pFontName, const char* pAttribute) const
 {
-    pugi::xml_node font = findByKey(m_document, "fonts", "font", "name", pFontName);
+    pugi::xml_node font = findByKey(kFontByName, pFontName);
     return font ? attributeText(font, pAttribute) : kEmptyText;
 }
 
 pugi::xml_node CZQXMLParser::hasFont(const char* pName) const
 {
-    return findByKey(m_document, "fonts", "font", "name", pName);
+    return findByKey(kFontByName, pName);
 }
 
 const char* CZQXMLParser::getColorAttribute(const char* pColorName, const char* pAttribute) const
 {
-    pugi::xml_node color = findByKey(m_document, "colors", "color", "name", pColorName);
+    pugi::xml_node color = findByKey(kColorByName, pColorName);
     return color ? attributeText(color, pAttribute) : kEmptyText;
 }
 
 bool CZQXMLParser::hasColor(const char* pName) const
 {
-    return static_cast<bool>(findByKey(m_document, "colors", "color", "name", pName));
+    return static_cast<bool>(findByKey(kColorByName, pName));
 }
 
 const char* CZQXMLParser::getGradientStartRGBA(const char* pGradientName) const
 {
-    return gradientRGBA(m_document, pGradientName, "0");
+    return gradientRGBA(pGradientName, "0");
 }
 
 const char* CZQXMLParser::getGradientStopRGBA(const char* pGradientName) const
 {
-    return gradientRGBA(m_document, pGradientName, "1");
+    return gradientRGBA(pGradientName, "1");
 }
 
 const char* CZQXMLParser::getControlTagAttribute(const char* pTagName, const char* pAttribute) const
 {
-    pugi::xml_node tag = findByKey(m_document, "control-tags", "control-tag", "name", pTagName);
+    pugi::xml_node tag = findByKey(kTagByName, pTagName);
     return tag ? attributeText(tag, pAttribute) : kEmptyText;
 }
 
 bool CZQXMLParser::hasTag(const char* pName) const
 {
-    return static_cast<bool>(findByKey(m_document, "control-tags", "control-tag", "name", pName));
+    return static_cast<bool>(findByKey(kTagByName, pName));
 }
 
 const char* CZQXMLParser::getTemplateAttribute(const char* pTemplateName,
@@ -266,31 +378,12 @@ bool CZQXMLParser::hasTvxTemplate(const char* pName) const
 
 int CZQXMLParser::getTagIndex(int nTag) const
 {
-    const std::string text = std::to_string(nTag); // the "%d" form
-    int nPosition = 0;
-    pugi::xml_node found = walk(m_document, "control-tags", "control-tag",
-                                [&](pugi::xml_node tag)
-                                {
-                                    if (keyIs(tag, "tag", text.c_str()))
-                                        return true;
-                                    ++nPosition;
-                                    return false;
-                                });
-    return found ? nPosition : -1;
+    return positionByKey(kTagByNumber, std::to_string(nTag).c_str()); // the "%d" form
 }
 
 int CZQXMLParser::getTagIndex(const char* pName) const
 {
-    int nPosition = 0;
-    pugi::xml_node found = walk(m_document, "control-tags", "control-tag",
-                                [&](pugi::xml_node tag)
-                                {
-                                    if (keyIs(tag, "name", pName))
-                                        return true;
-                                    ++nPosition;
-                                    return false;
-                                });
-    return found ? nPosition : -1;
+    return positionByKey(kTagByName, pName);
 }
 
 int CZQXMLParser::getTagCount() const
@@ -354,31 +447,45 @@ pugi::xml_node CZQXMLParser::getTemplateInfo(const char* pName, int& nViewCount)
 
 pugi::xml_node CZQXMLParser::getTemplateNode(const char* pName) const
 {
-    return findByKey(m_document, nullptr, kTemplate, "name", pName);
+    return findByKey(kTemplateByName, pName);
 }
 
 VIEW_DESC* CZQXMLParser::getTemplateSubViewDesc(const char* pTemplateName, int nIndex) const
 {
-    // The count runs on across templates of the same name.
-    int nPlace = 0;
     pugi::xml_node view;
-    walk(m_document, nullptr, kTemplate,
-         [&](pugi::xml_node node)
-         {
-             if (!keyIs(node, "name", pTemplateName))
-                 return false;
-             for (pugi::xml_node child : node.children(kView))
+    // Places asked for in order go on from the last one, inside one template.
+    if (m_templateCursor.view && m_templateCursor.nPlace <= nIndex &&
+        m_templateCursorName == orEmpty(pTemplateName))
+    {
+        view = m_templateCursor.view;
+        for (int nPlace = m_templateCursor.nPlace; view && nPlace < nIndex; ++nPlace)
+            view = view.next_sibling(kView);
+    }
+    if (!view && nIndex >= 0)
+    {
+        // The count runs on across templates of the same name.
+        int nPlace = 0;
+        walk(m_document, nullptr, kTemplate,
+             [&](pugi::xml_node node)
              {
-                 if (nPlace++ == nIndex)
+                 if (!keyIs(node, "name", pTemplateName))
+                     return false;
+                 for (pugi::xml_node child : node.children(kView))
                  {
-                     view = child;
-                     return true;
+                     if (nPlace++ == nIndex)
+                     {
+                         view = child;
+                         return true;
+                     }
                  }
-             }
-             return false;
-         });
+                 return false;
+             });
+    }
     if (!view)
         return nullptr;
+    m_templateCursorName = orEmpty(pTemplateName);
+    m_templateCursor.nPlace = nIndex;
+    m_templateCursor.view = view;
 
     VIEW_DESC* pDesc = new VIEW_DESC;
     pDesc->viewName = attributeText(view, "name");
@@ -406,13 +513,25 @@ int CZQXMLParser::getSubViewCount(pugi::xml_node node) const
 
 pugi::xml_node CZQXMLParser::getViewSubViewNode(pugi::xml_node node, int nIndex) const
 {
-    if (nIndex < 0)
+    if (nIndex < 0 || !node)
         return pugi::xml_node();
+    // Places asked for in order go on from the last one asked of this element.
+    ViewCursor& cursor = m_childCursors[node.internal_object()];
     int nPlace = 0;
-    for (pugi::xml_node view : node.children(kView))
-        if (nPlace++ == nIndex)
-            return view;
-    return pugi::xml_node();
+    pugi::xml_node view = node.child(kView);
+    if (cursor.view && cursor.nPlace <= nIndex)
+    {
+        nPlace = cursor.nPlace;
+        view = cursor.view;
+    }
+    for (; view && nPlace < nIndex; ++nPlace)
+        view = view.next_sibling(kView);
+    if (view)
+    {
+        cursor.nPlace = nPlace;
+        cursor.view = view;
+    }
+    return view;
 }
 
 pugi::xml_node CZQXMLParser::getViewSubViewControllerNode(pugi::xml_node node, int nIndex) const
@@ -466,6 +585,7 @@ const char* CZQXMLParser::getAttribute(pugi::xml_node node, const char* pName) c
 
 bool CZQXMLParser::setAttribute(pugi::xml_node node, const char* pName, const char* pValue)
 {
+    forgetIndexes();
     if (!node || !pName || !*pName)
         return false;
     pugi::xml_attribute attribute = node.attribute(pName);
@@ -518,6 +638,7 @@ const char* CZQXMLParser::getCustomAttribute(const char* pName,
 
 bool CZQXMLParser::setCustomAttribute(const char* pName, const char* pValue)
 {
+    forgetIndexes();
     pugi::xml_node custom = firstSection(m_document, "custom");
     if (!custom)
         return false;
@@ -541,6 +662,7 @@ pugi::xml_node CZQXMLParser::getCustomNode() const
 
 bool CZQXMLParser::addBitmap(const char* pName, const char* pPath)
 {
+    forgetIndexes();
     pugi::xml_node bitmaps = firstSection(m_document, "bitmaps");
     if (!bitmaps)
         return false;
@@ -552,6 +674,7 @@ bool CZQXMLParser::addBitmap(const char* pName, const char* pPath)
 
 bool CZQXMLParser::addColor(const char* pName, const char* pRGBA)
 {
+    forgetIndexes();
     pugi::xml_node colors = firstSection(m_document, "colors");
     if (!colors)
         return false;
@@ -564,6 +687,7 @@ bool CZQXMLParser::addColor(const char* pName, const char* pRGBA)
 pugi::xml_node CZQXMLParser::addFont(const char* pName, const char* pSize, const char* pBold,
                                      const char* pItalic)
 {
+    forgetIndexes();
     pugi::xml_node fonts = firstSection(m_document, "fonts");
     if (!fonts)
         return pugi::xml_node();
@@ -580,6 +704,7 @@ bool CZQXMLParser::addTag(std::string name, std::string tag)
 {
     if (hasTag(name.c_str()))
         return true;
+    forgetIndexes();
     for (pugi::xml_node root : m_document.children(kRoot))
     {
         pugi::xml_node tags = root.child("control-tags");
@@ -594,9 +719,10 @@ bool CZQXMLParser::addTag(std::string name, std::string tag)
 
 bool CZQXMLParser::setBitmapTiled(const char* pName, bool bTiled, const char* pOffsets)
 {
-    pugi::xml_node bitmap = findByKey(m_document, "bitmaps", "bitmap", "name", pName);
+    pugi::xml_node bitmap = findByKey(kBitmapByName, pName);
     if (!bitmap)
         return false;
+    forgetIndexes();
     if (bTiled)
         setAttribute(bitmap, "nineparttiled-offsets", pOffsets);
     else
@@ -606,7 +732,7 @@ bool CZQXMLParser::setBitmapTiled(const char* pName, bool bTiled, const char* pO
 
 bool CZQXMLParser::setTVXBitmapType(const char* pName, const char* pType)
 {
-    pugi::xml_node bitmap = findByKey(m_document, "bitmaps", "bitmap", "name", pName);
+    pugi::xml_node bitmap = findByKey(kBitmapByName, pName);
     if (!bitmap)
         return false;
     setAttribute(bitmap, "tvxtype", pType);
@@ -616,6 +742,7 @@ bool CZQXMLParser::setTVXBitmapType(const char* pName, const char* pType)
 // Which tags are "base" tags is not settled, so every control-tag goes, whatever its number.
 void CZQXMLParser::clearBaseTags()
 {
+    forgetIndexes();
     for (pugi::xml_node root : m_document.children(kRoot))
         for (pugi::xml_node tags : root.children("control-tags"))
         {

@@ -13,11 +13,14 @@
 // - Lookups walk every root, every section of the wanted kind and every element in document
 //   order; the first match wins. Positions count over all roots and sections together, from 0;
 //   -1 is none.
-// - Nothing is cached: each lookup walks the document again.
+// - Lookups by key are answered from an index that one walk makes on first use, and a view asked
+//   for by its place continues from the place asked before; so building a window reads each
+//   element a bounded number of times. Loading or changing the document drops both.
 // Main thread only; no locking.
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 
 #include <pugixml.hpp>
 
@@ -49,9 +52,14 @@ public:
     // ---- Loading and saving. A load replaces the whole document; after a failed one the
     // document is empty. Every node and text from the earlier document becomes invalid.
 
-    // Only a regular file is read (a FIFO or a device would block or never end).
+    // Largest description read, in bytes: far above any real window, far below what would
+    // exhaust memory or time.
+    static constexpr size_t kMaxDescriptionSize = 16u * 1024u * 1024u;
+
+    // Only a regular file is read (a FIFO or a device would block or never end), and only up to
+    // kMaxDescriptionSize: a larger file, or one that grows past it while read, is refused.
     bool loadXMLFile(const char* pPath);
-    // The document keeps its own copy of the data.
+    // The document keeps its own copy of the data; more than kMaxDescriptionSize is refused.
     bool loadXMLResource(const void* pData, size_t nSize);
     // Indented with one tab per level (so the file grows with the square of the nesting depth).
     bool saveXMLFile(const char* pPath) const;
@@ -170,7 +178,50 @@ public:
     void clearBaseTags();
 
 private:
+    // The first element, and its position, for each text of one key attribute.
+    struct KeyEntry
+    {
+        pugi::xml_node element;
+        int nPosition = 0;
+    };
+    using KeyIndex = std::unordered_map<std::string, KeyEntry>;
+
+    // The lookups answered from an index.
+    enum Lookup
+    {
+        kBitmapByName,
+        kBitmapByPath,
+        kFontByName,
+        kColorByName,
+        kTagByName,
+        kTagByNumber,
+        kTemplateByName,
+        kGradientStop, // by the gradient's name, a zero byte and the stop's "start"
+        kLookupCount
+    };
+
     bool keepOnlyIfParsed(const pugi::xml_parse_result& result);
+    // Made by one walk on first use.
+    const KeyIndex& keyIndex(Lookup lookup) const;
+    const KeyEntry* entryFor(Lookup lookup, const std::string& key) const;
+    pugi::xml_node findByKey(Lookup lookup, const char* pWanted) const;
+    int positionByKey(Lookup lookup, const char* pWanted) const;
+    const char* gradientRGBA(const char* pGradientName, const char* pStart) const;
+    // Called by everything that changes the document.
+    void forgetIndexes();
 
     pugi::xml_document m_document;
+
+    mutable KeyIndex m_keyIndexes[kLookupCount];
+    mutable bool m_bIndexed[kLookupCount] = {};
+    // Where the last request for a view by its place stopped: per parent element, and for the
+    // views of a template name.
+    struct ViewCursor
+    {
+        int nPlace = 0;
+        pugi::xml_node view;
+    };
+    mutable std::unordered_map<const void*, ViewCursor> m_childCursors;
+    mutable std::string m_templateCursorName;
+    mutable ViewCursor m_templateCursor;
 };

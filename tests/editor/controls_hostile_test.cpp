@@ -120,9 +120,12 @@ TEST_F(HostileNumbers, Switches)
                  }},
                 {R"(bitmap="strip" sub-pixmaps="-3" height-of-one-image="nan")", [](CSwitchBase* s)
                  { return s->getNumSubPixmaps() == 2 && s->getHeightOfOneImage() == 30.0; }},
+                // A height beyond the float range is absent: the bitmap's height per image.
                 {R"(bitmap="strip" sub-pixmaps="99999999999" height-of-one-image="1e300")",
-                 [](CSwitchBase* s)
-                 { return s->getNumSubPixmaps() == INT_MAX && s->getHeightOfOneImage() == 1e300; }},
+                 [](CSwitchBase* s) {
+                     return s->getNumSubPixmaps() == INT_MAX &&
+                            s->getHeightOfOneImage() == 60.0 / INT_MAX;
+                 }},
                 {R"(sub-pixmaps="0" height-of-one-image="-inf")", [](CSwitchBase* s)
                  { return s->getNumSubPixmaps() == 2 && s->getHeightOfOneImage() == 1.0; }},
             });
@@ -144,21 +147,28 @@ TEST_F(HostileNumbers, SegmentButtonsAndDisplays)
                  return b->getSegments().size() == 1 && b->getFrameWidth() == 1.0 &&
                         b->getRoundRadius() == 5.0;
              }},
+            {R"(segment-names="A" frame-width="1e300" round-radius="-1e39")", [](CSegmentButton* b)
+             { return b->getFrameWidth() == 1.0 && b->getRoundRadius() == 5.0; }},
         });
-    runHostile<COptionMenu>(*this, "COptionMenu",
-                            {
-                                {R"(frame-width="-inf" round-rect-radius="nan" title="T")",
-                                 [](COptionMenu* m) {
-                                     return m->getFrameWidth() == 1.0 &&
-                                            m->getRoundRectRadius() == 6.0 &&
-                                            m->getNbEntries() == 1;
-                                 }},
-                            });
-    runHostile<CXYPadZQ>(*this, "CXYPad",
-                         {
-                             {R"(wheel-inc-value="nan" frame-width="inf")", [](CXYPadZQ* p)
-                              { return p->getWheelInc() == 0.1f && p->getFrameWidth() == 1.0; }},
-                         });
+    runHostile<COptionMenu>(
+        *this, "COptionMenu",
+        {
+            {R"(frame-width="-inf" round-rect-radius="nan" title="T")",
+             [](COptionMenu* m) {
+                 return m->getFrameWidth() == 1.0 && m->getRoundRectRadius() == 6.0 &&
+                        m->getNbEntries() == 1;
+             }},
+            {R"(frame-width="1e300" round-rect-radius="1e39" title="T")", [](COptionMenu* m)
+             { return m->getFrameWidth() == 1.0 && m->getRoundRectRadius() == 6.0; }},
+        });
+    runHostile<CXYPadZQ>(
+        *this, "CXYPad",
+        {
+            {R"(wheel-inc-value="nan" frame-width="inf")",
+             [](CXYPadZQ* p) { return p->getWheelInc() == 0.1f && p->getFrameWidth() == 1.0; }},
+            {R"(frame-width="1e300" round-rect-radius="-1e300")", [](CXYPadZQ* p)
+             { return p->getFrameWidth() == 1.0 && p->getRoundRectRadius() == 6.0; }},
+        });
 }
 
 TEST_F(HostileNumbers, Knobs)

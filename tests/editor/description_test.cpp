@@ -117,16 +117,24 @@ struct NumberCase
     std::function<bool(CTextLabel*)> check;
 };
 
-TEST_F(HostileDescription, NumbersThatAreNotFiniteCountAsAbsent)
+TEST_F(HostileDescription, NumbersNotFiniteOrOutOfRangeCountAsAbsent)
 {
     const std::string sections = R"(<fonts>
         <font name="nan" font-name="Arial" size="nan"/><font name="inf" font-name="Arial" size="inf"/>
         <font name="neg" font-name="Arial" size="-3"/><font name="ok" font-name="Arial" size="13.5"/>
+        <font name="huge" font-name="Arial" size="65536"/>
+        <font name="largest" font-name="Arial" size="10000"/>
       </fonts>)";
     const NumberCase cases[] = {
         {"frame width nan", "CTextLabel", R"(frame-width="nan")",
          [](CTextLabel* l) { return l->getFrameWidth() == 1.0; }},
+        {"frame width beyond float", "CTextLabel", R"(frame-width="1e300")",
+         [](CTextLabel* l) { return l->getFrameWidth() == 1.0; }},
+        {"edit frame width beyond float", "CTextEdit", R"(frame-width="-1e39")",
+         [](CTextLabel* l) { return l->getFrameWidth() == 1.0; }},
         {"radius inf", "CTextLabel", R"(round-rect-radius="inf")",
+         [](CTextLabel* l) { return l->getRoundRectRadius() == 6.0; }},
+        {"radius beyond float", "CTextLabel", R"(round-rect-radius="1e300")",
          [](CTextLabel* l) { return l->getRoundRectRadius() == 6.0; }},
         {"min nan", "CTextLabel", R"(min-value="nan")",
          [](CTextLabel* l) { return l->getMin() == 0.0f; }},
@@ -146,6 +154,10 @@ TEST_F(HostileDescription, NumbersThatAreNotFiniteCountAsAbsent)
          [](CTextLabel* l) { return l->getFont()->getSize() == 0.0; }},
         {"font size valid", "CTextLabel", R"(font="ok")",
          [](CTextLabel* l) { return l->getFont()->getSize() == 13.5; }},
+        {"font size above the limit", "CTextLabel", R"(font="huge")",
+         [](CTextLabel* l) { return l->getFont()->getSize() == 0.0; }},
+        {"font size at the limit", "CTextLabel", R"(font="largest")",
+         [](CTextLabel* l) { return l->getFont()->getSize() == kTvxMaxFontSize; }},
         {"origin at the int limit", "CTextLabel", R"(origin="2147483647, -2147483648")",
          [](CTextLabel* l)
          {
@@ -248,6 +260,111 @@ TEST_F(HostileDescription, ShortAndOddColourTextsReadSafely)
         EXPECT_EQ(v->getBackgroundColor(), c.expected);
         editor->close();
     }
+}
+
+// n plain views of one pixel.
+std::string plainViews(int n)
+{
+    std::string views;
+    for (int i = 0; i < n; ++i)
+        views += R"(<view class="CView" origin="0, 0" size="1, 1"/>)";
+    return views;
+}
+
+// Templates F0 ... F<levels - 1>, each holding `width` elements that build the next one (F<levels>
+// is a plain view): a small text for width^levels views.
+std::string fanOut(int levels, int width, bool bPages)
+{
+    std::string templates;
+    for (int level = 0; level < levels; ++level)
+    {
+        const std::string next = "F" + std::to_string(level + 1);
+        std::string inner;
+        if (bPages)
+        {
+            std::string names = next;
+            for (int i = 1; i < width; ++i)
+                names += "," + next;
+            inner = R"(<view class="UIViewSwitchContainer" origin="0, 0" size="1, 1")"
+                    " template-names=\"" +
+                    names + "\"/>";
+        }
+        else
+        {
+            for (int i = 0; i < width; ++i)
+                inner += container("template=\"" + next + "\"");
+        }
+        templates += templ("F" + std::to_string(level), inner);
+    }
+    return templates + templ("F" + std::to_string(levels), plainViews(1));
+}
+
+struct LimitCase
+{
+    const char* name;
+    std::string views;
+    std::string templates;
+    bool opens;
+};
+
+// A window built from more view elements than the limit does not open, however the elements are
+// reached: it is refused before anything is built, so the plug-in is asked for nothing and the
+// host's view gets no frame. Elements of no known class count too (building visits them); the
+// cheap blocks of such elements put a window just at the limit, and it opens.
+TEST_F(HostileDescription, WindowsOfMoreViewsThanTheLimitDoNotOpen)
+{
+    static_assert(kTvxMaxEditorViews == 100000, "the blocks below add up to the limit");
+    // 100 containers of a block of 999 elements: the plug-in's view and 998 of no class.
+    std::string block =
+        R"(<view class="CView" origin="0, 0" size="1, 1" custom-view-name="Wave"/>)";
+    for (int i = 0; i < 998; ++i)
+        block += "<view/>";
+    const std::string blocks = templ("Block", block);
+    std::string hundredBlocks;
+    for (int i = 0; i < 100; ++i)
+        hundredBlocks += container(R"(template="Block")");
+    const LimitCase cases[] = {
+        {"at the limit", hundredBlocks, blocks, true},
+        {"one element more", hundredBlocks + "<view/>", blocks, false},
+        {"containers fanning out", container(R"(template="F0")"), fanOut(9, 4, false), false},
+        {"switch pages fanning out", container(R"(template="F0")"), fanOut(9, 4, true), false},
+    };
+    probe.makers["Wave"] = [](const CRect& r) { return new LiveView(r); };
+    for (const LimitCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        renewEditor();
+        probe.messages.clear();
+        EXPECT_EQ(openViews(c.views, "", c.templates), c.opens);
+        if (c.opens)
+        {
+            EXPECT_EQ(editor->m_nViewContainerCount, 100);
+            EXPECT_EQ(LiveView::alive, 100);
+            editor->close();
+            EXPECT_EQ(LiveView::alive, 0);
+            continue;
+        }
+        EXPECT_EQ(frame(), nullptr);
+        EXPECT_EQ(view->client(), nullptr);
+        EXPECT_TRUE(probe.messages.empty());
+        EXPECT_EQ(editor->m_nViewContainerCount, 0);
+        EXPECT_EQ(LiveView::alive, 0);
+    }
+    // The editor opens the next window as usual.
+    EXPECT_TRUE(openViews(plainViews(3)));
+    EXPECT_EQ(editor->m_nPlainViewCount, 3);
+}
+
+// A description file beyond the size limit does not open, even when all that follows a valid
+// description is a hole of zero bytes (which would parse).
+TEST_F(HostileDescription, DescriptionFilesBeyondTheSizeLimitDoNotOpen)
+{
+    const std::string path = folder.write(
+        "Tavrix.uidesc", description(R"(<view class="CView" origin="0, 0" size="4, 4"/>)"));
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(CZQXMLParser::kMaxDescriptionSize) + 1),
+              0);
+    EXPECT_FALSE(editor->open(view->nativeHandle(), &probe, path.c_str(), store->unit()));
+    EXPECT_EQ(frame(), nullptr);
 }
 
 } // namespace

@@ -150,7 +150,9 @@ const std::string kTaperSections = R"(
 </control-tags>
 <custom><attributes KnobAction="2"/></custom>)";
 
-// What a host listening to every parameter of the store hears, at once.
+// What a host listening to each parameter of the store hears, at once. Like a real host it
+// registers every parameter by its ID, so an event for any parameter reaches it once per
+// parameter.
 struct HostEvent
 {
     AudioUnitEventType type;
@@ -161,17 +163,20 @@ struct HostEvent
 class HostObserver
 {
 public:
-    explicit HostObserver(AudioUnit unit)
+    HostObserver(AudioUnit unit, int nParameters)
     {
         AUEventListenerCreate(&HostObserver::hear, this, CFRunLoopGetCurrent(),
                               kCFRunLoopDefaultMode, 0.0f, 0.0f, &m_Listener);
         for (AudioUnitEventType type : {0u, 1u, 2u})
         {
-            AudioUnitEvent event{};
-            event.mEventType = type;
-            event.mArgument.mParameter = {unit, kAUParameterListener_AnyParameter,
-                                          kAudioUnitScope_Global, 0};
-            AUEventListenerAddEventType(m_Listener, this, &event);
+            for (int p = 0; p < nParameters; ++p)
+            {
+                AudioUnitEvent event{};
+                event.mEventType = type;
+                event.mArgument.mParameter = {unit, static_cast<AudioUnitParameterID>(p),
+                                              kAudioUnitScope_Global, 0};
+                AUEventListenerAddEventType(m_Listener, this, &event);
+            }
         }
     }
     ~HostObserver() { AUListenerDispose(m_Listener); }
@@ -226,7 +231,7 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        host = std::make_unique<HostObserver>(store->unit());
+        host = std::make_unique<HostObserver>(store->unit(), plugIn().getControlCount() + 2);
     }
 
     void TearDown() override

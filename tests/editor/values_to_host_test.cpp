@@ -474,6 +474,46 @@ TEST_F(ToHost, GesturesLeftOpenAreClosed)
     EXPECT_EQ(host->count(kAudioUnitEvent_EndParameterChangeGesture, kLog), 1);
 }
 
+// Gestures go only to the parameter of a bound control. A control whose tag names none (no
+// control tag, a tag beyond the control map, an assignable button) announces nothing: as a
+// parameter ID its tag -1 would stand for every parameter of the unit.
+TEST_F(ToHost, GesturesOnlyForControlsBoundToAParameter)
+{
+    ASSERT_TRUE(openBound(R"(
+        <view class="CAnimKnob" origin="10, 10" size="40, 40"/>
+        <view class="CAnimKnob" origin="60, 10" size="40, 40" control-tag="Extra"/>
+        <view class="CKickButton" origin="110, 10" size="40, 40" control-tag="Faster"/>
+        <view class="CAnimKnob" origin="160, 10" size="40, 40" control-tag="Lin"/>)"));
+    const struct
+    {
+        const char* name;
+        double x;
+        int gestures; // begin and end, on the bound control's parameter
+    } cases[] = {
+        {"no control tag", 30, 0},
+        {"tag beyond the control map", 80, 0},
+        {"assignable button", 130, 0},
+        {"bound knob", 180, 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        host->events.clear();
+        press(c.x, 30);
+        drag(c.x, 20);
+        release(c.x, 20);
+        int gestures = 0;
+        for (const HostEvent& e : host->events)
+        {
+            if (e.type == kAudioUnitEvent_ParameterValueChange)
+                continue;
+            ++gestures;
+            EXPECT_EQ(e.parameter, static_cast<AudioUnitParameterID>(kLin));
+        }
+        EXPECT_EQ(gestures, c.gestures);
+    }
+}
+
 // The plug-in's display requests after a user change go to the host as plain values.
 TEST_F(ToHost, DisplayRequestsOfTheUserChangeReachTheHost)
 {

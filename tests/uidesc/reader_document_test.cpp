@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -256,6 +257,44 @@ TEST_F(ReaderFilesTest, OnlyARegularFileIsRead)
     EXPECT_TRUE(reader.hasTvxTemplate("Editor"));
 }
 
+// A description larger than the limit is refused, from a file or a buffer; the size a file tells
+// is checked before reading, and a file that holds more than it tells is read no further than
+// the limit. What follows a valid description here is a hole or blanks, which parse.
+TEST_F(ReaderFilesTest, DescriptionsBeyondTheSizeLimitAreRefused)
+{
+    const size_t limit = CZQXMLParser::kMaxDescriptionSize;
+    const struct
+    {
+        const char* what;
+        off_t size;
+        bool loads;
+    } files[] = {
+        {"at the limit", static_cast<off_t>(limit), true},
+        {"one byte more", static_cast<off_t>(limit) + 1, false},
+        {"4 GiB", off_t(4) << 30, false},
+    };
+    for (const auto& f : files)
+    {
+        const std::string path = file(std::string(f.what) + ".uidesc");
+        writeFile(path, kSmall);
+        ASSERT_EQ(truncate(path.c_str(), f.size), 0);
+        CZQXMLParser reader;
+        EXPECT_EQ(reader.loadXMLFile(path.c_str()), f.loads) << f.what;
+        EXPECT_EQ(reader.hasTvxTemplate("Editor"), f.loads) << f.what;
+    }
+
+    std::string text = kSmall;
+    text.resize(limit, ' ');
+    CZQXMLParser reader;
+    EXPECT_TRUE(loadText(reader, text));
+    text += ' ';
+    EXPECT_FALSE(loadText(reader, text));
+    EXPECT_FALSE(reader.hasTvxTemplate("Editor"));
+
+    // A regular file that tells the size 0 and holds far more than the limit.
+    EXPECT_FALSE(reader.loadXMLFile("/proc/self/pagemap"));
+}
+
 TEST(ReaderLoad, ASecondLoadReplacesTheFirstDocument)
 {
     CZQXMLParser reader;
@@ -351,6 +390,90 @@ TEST(ReaderEditing, BitmapFlagsAndClearingTags)
     reader.clearBaseTags();
     EXPECT_EQ(reader.getTagCount(), 0) << "neighbours and every section included";
     EXPECT_TRUE(reader.getVSTGUIDescNode().child("control-tags")) << "the sections stay";
+}
+
+// Every change to the document is seen by the next lookup, even when the same lookup was answered
+// before the change.
+TEST(ReaderEditing, LookupsFollowEveryChange)
+{
+    const char* const text = R"(<vstgui-ui-description>
+        <bitmaps><bitmap name="knob" path="knob.png"/></bitmaps><fonts/><colors/>
+        <gradients><gradient name="fade"><color-stop start="0.0" rgba="#111111ff"/></gradient>
+        </gradients>
+        <control-tags><control-tag name="Length" tag="0"/><control-tag name="Wet" tag="1"/>
+        </control-tags>
+        <template name="Editor"><view name="a"/><view name="b"/></template>
+        </vstgui-ui-description>)";
+    auto firstChild = [](const CZQXMLParser& r, const char* section)
+    { return r.getVSTGUIDescNode().child(section).first_child(); };
+    const struct
+    {
+        const char* what;
+        std::function<void(CZQXMLParser&)> change;
+        std::function<bool(const CZQXMLParser&)> seen;
+    } cases[] = {
+        {"bitmap renamed",
+         [&](CZQXMLParser& r) { r.setAttribute(firstChild(r, "bitmaps"), "name", "dial"); },
+         [](const CZQXMLParser& r)
+         {
+             return !r.hasBitmap("knob") &&
+                    std::string(r.getBitmapAttribute("dial", "path")) == "knob.png";
+         }},
+        {"tag renumbered",
+         [&](CZQXMLParser& r) { r.setAttribute(firstChild(r, "control-tags"), "tag", "7"); },
+         [](const CZQXMLParser& r) { return r.getTagIndex(7) == 0 && r.getTagIndex(0) == -1; }},
+        {"template renamed",
+         [](CZQXMLParser& r) { r.setAttribute(r.getTemplateNode("Editor"), "name", "Main"); },
+         [](const CZQXMLParser& r)
+         { return !r.hasTvxTemplate("Editor") && r.hasTvxTemplate("Main"); }},
+        {"stop marked",
+         [&](CZQXMLParser& r)
+         { r.setAttribute(firstChild(r, "gradients").first_child(), "start", "0"); },
+         [](const CZQXMLParser& r)
+         { return std::string(r.getGradientStartRGBA("fade")) == "#111111ff"; }},
+        {"bitmap added", [](CZQXMLParser& r) { r.addBitmap("slider", "slider.png"); },
+         [](const CZQXMLParser& r) { return r.hasBitmap("slider"); }},
+        {"colour added", [](CZQXMLParser& r) { r.addColor("red", "#ff0000ff"); },
+         [](const CZQXMLParser& r) { return r.hasColor("red"); }},
+        {"font added", [](CZQXMLParser& r) { r.addFont("Arial", "12", "", ""); },
+         [](const CZQXMLParser& r)
+         { return std::string(r.getFontAttribute("Arial", "size")) == "12"; }},
+        {"tag added", [](CZQXMLParser& r) { r.addTag("Dry", "2"); },
+         [](const CZQXMLParser& r) { return r.getTagIndex("Dry") == 2 && r.getTagIndex(2) == 2; }},
+        {"tags cleared", [](CZQXMLParser& r) { r.clearBaseTags(); },
+         [](const CZQXMLParser& r)
+         { return r.getTagIndex("Wet") == -1 && r.getTagIndex(1) == -1; }},
+        {"another document",
+         [](CZQXMLParser& r)
+         {
+             loadText(r, "<vstgui-ui-description><template name='Editor'><view name='c'/>"
+                         "<view name='d'/></template></vstgui-ui-description>");
+         },
+         [](const CZQXMLParser& r)
+         {
+             std::unique_ptr<VIEW_DESC> desc(r.getTemplateSubViewDesc("Editor", 1));
+             return desc && desc->viewName == "d" &&
+                    std::string(r.getViewSubViewNode(r.getTemplateNode("Editor"), 1)
+                                    .attribute("name")
+                                    .value()) == "d" &&
+                    !r.hasBitmap("knob") && r.getTagIndex(1) == -1;
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        CZQXMLParser reader;
+        ASSERT_TRUE(loadText(reader, text));
+        // Every lookup answered once before the change.
+        EXPECT_TRUE(reader.hasBitmap("knob") && reader.hasTvxTemplate("Editor") &&
+                    reader.getTagIndex(1) == 1 && reader.getTagIndex("Wet") == 1 &&
+                    !reader.hasColor("red") && !reader.hasFont("Arial") &&
+                    *reader.getGradientStartRGBA("fade") == '\0')
+            << c.what;
+        std::unique_ptr<VIEW_DESC> desc(reader.getTemplateSubViewDesc("Editor", 1));
+        EXPECT_TRUE(reader.getViewSubViewNode(reader.getTemplateNode("Editor"), 1)) << c.what;
+        c.change(reader);
+        EXPECT_TRUE(c.seen(reader)) << c.what;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

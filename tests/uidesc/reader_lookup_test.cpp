@@ -327,6 +327,30 @@ TEST_F(ReaderLookupTest, ViewDescriptionsRunOnIntoTheNextTemplateOfTheSameName)
     EXPECT_EQ(reader.getTemplateSubViewDesc("Hidden", 0), nullptr);
 }
 
+// The view at a place is the same whatever was asked before: in order, backwards, after another
+// template's views, past the end.
+TEST_F(ReaderLookupTest, ViewDescriptionsInAnyOrder)
+{
+    const struct
+    {
+        const char* templateName;
+        int index;
+        const char* name; // "<null>" for none
+    } steps[] = {
+        {"Editor", 0, "first"},   {"Editor", 1, "second"}, {"Editor", 2, "third"},
+        {"Editor", 1, "second"},  {"Row", 0, ""},          {"Editor", 2, "third"},
+        {"Editor", 3, "<null>"},  {"Editor", 0, "first"},  {"Editor", 2, "third"},
+        {"Editor", -1, "<null>"}, {"Editor", 1, "second"},
+    };
+    for (const auto& step : steps)
+    {
+        std::unique_ptr<VIEW_DESC> desc(
+            reader.getTemplateSubViewDesc(step.templateName, step.index));
+        EXPECT_EQ(desc ? desc->viewName : std::string("<null>"), step.name)
+            << step.templateName << " " << step.index;
+    }
+}
+
 TEST(ReaderViewDesc, ConstructedEmpty)
 {
     VIEW_DESC desc;
@@ -375,6 +399,28 @@ TEST(ReaderViews, ChildQueriesCountOnlyViewElements)
     EXPECT_FALSE(reader.getTemplateSubViewNode(t, "CKnob", "", ""));
     EXPECT_EQ(reader.getSubViewCount(pugi::xml_node()), 0);
     EXPECT_FALSE(reader.getViewSubViewNode(pugi::xml_node(), 0));
+}
+
+TEST(ReaderViews, ChildAtAPlaceInAnyOrder)
+{
+    CZQXMLParser reader;
+    ASSERT_TRUE(loadText(reader, kNested));
+    pugi::xml_node t = reader.getTemplateNode("T");
+    pugi::xml_node outer = reader.getViewSubViewNode(t, 1);
+    const struct
+    {
+        pugi::xml_node node;
+        int index;
+        const char* name; // "" for none
+    } steps[] = {
+        {t, 0, "k1"},   {t, 1, "outer"}, {outer, 1, "k3"}, {outer, 0, "inner"},
+        {t, 2, "tail"}, {t, 3, "s1"},    {t, 4, ""},       {t, 2, "tail"},
+        {outer, 2, ""}, {t, 0, "k1"},    {t, 3, "s1"},     {outer, 1, "k3"},
+    };
+    for (const auto& step : steps)
+        EXPECT_STREQ(reader.getViewSubViewNode(step.node, step.index).attribute("name").value(),
+                     step.name)
+            << step.node.attribute("name").value() << " " << step.index;
 }
 
 TEST(ReaderViews, ClassCountDescendsIntoContainersButNotTemplates)

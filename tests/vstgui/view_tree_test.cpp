@@ -301,6 +301,24 @@ TEST_F(ViewTreeTest, AddViewTakesTheReferenceAndTheFrameReleasesTheTree)
     EXPECT_EQ(log, std::vector<std::string>{"probe deleted"});
 }
 
+// A view is a child once: adding it again is refused, to a container that is attached (the view
+// has it as its parent) and to one that is not (which searches its children).
+TEST_F(ViewTreeTest, AViewIsAddedOnlyOnce)
+{
+    openFrame(20, 20);
+    auto* loose = new CViewContainer(CRect(0, 0, 20, 20));
+    auto* inLoose = new ProbeView(CRect(0, 0, 5, 5), &log, "in loose");
+    EXPECT_TRUE(loose->addView(inLoose));
+    EXPECT_FALSE(loose->addView(inLoose));
+    auto* inFrame = new ProbeView(CRect(0, 0, 5, 5), &log, "in frame");
+    EXPECT_TRUE(frame->addView(inFrame));
+    EXPECT_FALSE(frame->addView(inFrame));
+    EXPECT_TRUE(frame->addView(loose));
+    EXPECT_FALSE(loose->addView(inLoose));
+    EXPECT_EQ(loose->getNbViews(), 1u);
+    EXPECT_EQ(frame->getNbViews(), 2u);
+}
+
 TEST_F(ViewTreeTest, ContainerEmptiedBeforeDeleteMayCallRemoveAllAgain)
 {
     struct Pages : CViewContainer

@@ -28,7 +28,9 @@ bool CViewContainer::addView(CView* view)
 
 bool CViewContainer::addView(CView* view, CView* before)
 {
-    if (!view || view == this || isChild(view) || view->getParentView())
+    // A child of an attached container has it as its parent; only an unattached one has to
+    // search its children for the view (a search per view made building quadratic).
+    if (!view || view == this || view->getParentView() || (!isAttached() && isChild(view)))
         return false;
     auto pos = before ? std::find(children.begin(), children.end(), before) : children.end();
     children.insert(pos, view);
