@@ -210,13 +210,13 @@ AAX_IEffectParameters* Tavrix_Parameters::Create()
 
 void Tavrix_Parameters::clearMeterMap()
 {
-    for (int i = 0; i < kMeterMapSize; ++i)
+    for (int i = 0; i < kTvxMeterMapSize; ++i)
         m_nMeterMap[i] = -1;
 }
 
 int Tavrix_Parameters::getNextMeterMapSlot() const
 {
-    for (int i = 0; i < kMeterMapSize; ++i)
+    for (int i = 0; i < kTvxMeterMapSize; ++i)
         if (m_nMeterMap[i] == -1)
             return i;
     return -1;
@@ -912,7 +912,7 @@ void Tavrix_Parameters::updateOutboundAAXParameters()
 {
     if (m_pPlugIn == nullptr)
         return;
-    for (int slot = 0; slot < kMeterMapSize; ++slot)
+    for (int slot = 0; slot < kTvxMeterMapSize; ++slot)
     {
         const int32_t index = m_nMeterMap[slot];
         if (index < 0)

@@ -92,7 +92,6 @@ class Tavrix_Parameters : public AAX_CEffectParameters
 {
 public:
     static constexpr size_t kSynchronizedParameterQueueSize = 10;
-    static constexpr int kMeterMapSize = 20;
 
     Tavrix_Parameters();
     ~Tavrix_Parameters() override;
@@ -161,7 +160,7 @@ private:
     AAX_CAtomicQueue<TParamValPair, 160> mFinishedParameterValues;
     CPlugIn* m_pPlugIn = nullptr;
     std::atomic<bool> m_bBypass{false};
-    int32_t m_nMeterMap[kMeterMapSize];
+    int32_t m_nMeterMap[kTvxMeterMapSize];
     int32_t* m_pMeterMap;
     AAXMIDIEventList* m_pMidiEventList = nullptr;
 
