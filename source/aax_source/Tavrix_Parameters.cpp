@@ -20,51 +20,12 @@
 #include "AAX_IMIDINode.h"
 #include "AAX_ITransport.h"
 #include "AAX_MIDIUtilities.h"
+#include "Tavrix_ParameterID.h"
 #include "denormals.h"
 #include "plugin.h"
 
 namespace
 {
-
-// A parameter's identifier is the decimal text of its list index + 1; the joystick axes follow the
-// controls as list indices count and count + 1.
-constexpr uint32_t kParameterIDOffset = 1;
-
-// The identifier of the parameter at a list index ("1" for list index 0). Allocates nothing.
-struct ParameterIDText
-{
-    explicit ParameterIDText(uint32_t listIndex) TVX_NONBLOCKING
-    {
-        uint32_t number = listIndex + kParameterIDOffset;
-        char reversed[16];
-        int n = 0;
-        do
-        {
-            reversed[n++] = static_cast<char>('0' + number % 10);
-            number /= 10;
-        } while (number != 0);
-        for (int i = 0; i < n; ++i)
-            text[i] = reversed[n - 1 - i];
-        text[n] = '\0';
-    }
-    char text[16];
-};
-
-// The list index a parameter identifier names (its decimal value - 1), or -1 when the identifier
-// is not a plain decimal number.
-int64_t ListIndexOfIdentifier(AAX_CParamID identifier) TVX_NONBLOCKING
-{
-    if (identifier == nullptr || *identifier == '\0')
-        return -1;
-    int64_t value = 0;
-    for (const char* c = identifier; *c != '\0'; ++c)
-    {
-        if (*c < '0' || *c > '9' || value > 100000000)
-            return -1;
-        value = value * 10 + (*c - '0');
-    }
-    return value - kParameterIDOffset;
-}
 
 template <typename T>
 const AAX_ITaperDelegate<T>& TaperFor(const CUICtrl& control, T lo, T hi,
@@ -301,7 +262,7 @@ AAX_Result Tavrix_Parameters::EffectInit()
             const char* names[2] = {"Vector JS X", "Vector JS Y"};
             for (int axis = 0; axis < 2; ++axis)
             {
-                const ParameterIDText id(static_cast<uint32_t>(count + axis));
+                const tvxaax::ParameterIDText id(count + axis);
                 auto* parameter = new AAX_CParameter<float>(
                     id.text, names[axis], 0.0f, AAX_CLinearTaperDelegate<float>(-1.0f, 1.0f),
                     AAX_CUnitDisplayDelegateDecorator<float>(AAX_CNumberDisplayDelegate<float, 2>(),
@@ -333,7 +294,7 @@ void Tavrix_Parameters::AddControlParameter(int inListIndex)
     CUICtrl* control = m_pPlugIn->getUICtrlByListIndex(static_cast<uint32_t>(inListIndex));
     if (control == nullptr)
         return;
-    const ParameterIDText id(static_cast<uint32_t>(inListIndex));
+    const tvxaax::ParameterIDText id(inListIndex);
     const char* name = control->pName ? control->pName : "";
     const std::string units = control->uDataType == kDataNone
                                   ? std::string()
@@ -805,7 +766,7 @@ void Tavrix_Parameters::UpdatePluginParameters(const TParamValPair* const* inVal
         if (pair == nullptr)
             continue;
         const AAX_IParameter* parameter = mParameterManager.GetParameterByID(pair->first);
-        const int64_t i = ListIndexOfIdentifier(pair->first);
+        const int64_t i = tvxaax::ListIndexOfIdentifier(pair->first);
         // Identifiers that name no parameter, or no control or joystick axis, are skipped.
         if (parameter == nullptr || i < 0 || i > n + 1)
             continue;
@@ -920,7 +881,7 @@ void Tavrix_Parameters::updateOutboundAAXParameters()
         const CUICtrl* control = m_pPlugIn->getUICtrlByListIndex(static_cast<uint32_t>(index));
         if (control == nullptr || control->pMeterVariable == nullptr)
             continue;
-        const ParameterIDText id(static_cast<uint32_t>(index));
+        const tvxaax::ParameterIDText id(index);
         SetParameterNormalizedValue(id.text, tvxLoadRelaxed(control->pMeterVariable));
     }
 }
