@@ -9,7 +9,7 @@
 #include "AAX_IEffectParameters.h"
 #include "AAX_IParameter.h"
 #include "AAX_IViewContainer.h"
-#include "TvxVSTEditorNumbers.h"
+#include "Tavrix_ParameterID.h"
 #include "bindingeditor.h"
 #include "plugin.h"
 
@@ -160,9 +160,9 @@ AAX_Result Tavrix_GUI::ParameterUpdated(AAX_CParamID inParameterID)
     if (pParameters->GetParameter(inParameterID, &pParameter) != AAX_SUCCESS || !pParameter)
         return AAX_ERROR_INVALID_PARAMETER_ID;
     const auto fValue = static_cast<float>(pParameter->GetNormalizedValue());
-    // The bypass and any identifier that is no number give -1, which moves no control.
-    const int nListIndex =
-        static_cast<int>(static_cast<long long>(VSTGUI::tvxtext::parseInt(inParameterID)) - 1);
+    // The bypass and any identifier that is not the plain decimal text of a list index + 1 give
+    // -1, which moves no control.
+    const int nListIndex = tvxaax::ListIndexOfIdentifier(inParameterID);
     m_Editor.updateGUIControlsAAX(nListIndex, fValue);
     if (m_bPlugInGUIOpen && m_CustomData.plugIn)
     {
