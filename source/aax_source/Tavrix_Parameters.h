@@ -142,6 +142,18 @@ protected:
     AAX_Result EffectInit() override;
 
 private:
+    // The steps of ProcessAudio, in its order.
+    struct RenderCall;
+    RenderCall ReadRenderCall(const TavrixAlgorithmStruct& inRenderInfo) TVX_NONBLOCKING;
+    static void ReadTransport(RenderCall& ioCall, HOST_INFO& outHostInfo) TVX_NONBLOCKING;
+    static void SilenceUnpairedOutputs(const RenderCall& inCall) TVX_NONBLOCKING;
+    void PassThrough(const RenderCall& inCall) TVX_NONBLOCKING;
+    void SendHostInfo(HOST_INFO& ioHostInfo, int64_t inSampleLocation) TVX_NONBLOCKING;
+    static void ReadMeterTaps(const TavrixAlgorithmStruct& inRenderInfo,
+                              RenderCall& ioCall) TVX_NONBLOCKING;
+    void RenderWholeBuffers(const RenderCall& inCall) TVX_NONBLOCKING;
+    void RenderFrames(RenderCall& ioCall) TVX_NONBLOCKING;
+
     static bool IsDue(int64_t inStateNum, int64_t inTargetStateNum) TVX_NONBLOCKING;
     // Hands a used value or an emptied snapshot back to the main thread; what does not fit waits
     // in the render side's backlog for the next call.
