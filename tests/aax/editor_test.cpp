@@ -145,6 +145,18 @@ protected:
 
     CTvxVSTEditor& editor() { return gui->m_Editor; }
 
+    // A GUI object of the package's own over a data model of the test's, on the container.
+    std::unique_ptr<AAX_IEffectGUI> openOn(AAX_IEffectParameters& model)
+    {
+        auto create = reinterpret_cast<AAX_CCreateEffectGUIProc>(
+            effect->procPtrs.at(kAAX_ProcPtrID_Create_EffectGUI));
+        std::unique_ptr<AAX_IEffectGUI> made(create());
+        made->Initialize(nullptr, &model);
+        container.view = view.nativeHandle();
+        made->SetViewContainer(&container);
+        return made;
+    }
+
     // The plain value of the latest set request for a parameter (and whether there was one).
     bool takeRequest(const std::string& id, double& plain)
     {
@@ -920,12 +932,7 @@ public:
 TEST_F(AaxEditorTest, PlugInsOwnGUIHearsChangesOnlyWhileOpen)
 {
     OwnGUIModel model;
-    auto create = reinterpret_cast<AAX_CCreateEffectGUIProc>(
-        effect->procPtrs.at(kAAX_ProcPtrID_Create_EffectGUI));
-    std::unique_ptr<AAX_IEffectGUI> own(create());
-    own->Initialize(nullptr, &model);
-    container.view = view.nativeHandle();
-    own->SetViewContainer(&container);
+    std::unique_ptr<AAX_IEffectGUI> own = openOn(model);
     AAX_Point size{};
     own->GetViewSize(&size);
     EXPECT_EQ(320.0f, size.horz);
@@ -976,12 +983,7 @@ TEST_F(AaxEditorTest, OnlyPlainDecimalIdentifiersNameAListIndex)
     for (const auto& r : rows)
         if (r.held && std::strcmp(r.id, "1") != 0)
             model.add(r.id);
-    auto create = reinterpret_cast<AAX_CCreateEffectGUIProc>(
-        effect->procPtrs.at(kAAX_ProcPtrID_Create_EffectGUI));
-    std::unique_ptr<AAX_IEffectGUI> own(create());
-    own->Initialize(nullptr, &model);
-    container.view = view.nativeHandle();
-    own->SetViewContainer(&container);
+    std::unique_ptr<AAX_IEffectGUI> own = openOn(model);
     for (const auto& r : rows)
     {
         SCOPED_TRACE(std::string("\"") + r.id + "\"");
