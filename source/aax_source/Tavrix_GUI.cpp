@@ -9,62 +9,17 @@
 #include "AAX_IEffectParameters.h"
 #include "AAX_IParameter.h"
 #include "AAX_IViewContainer.h"
-#include "TvxVSTEditorNumbers.h"
+#include "Tavrix_ParameterID.h"
+#include "bindingeditor.h"
 #include "plugin.h"
 
 namespace
 {
 
 const CFStringRef kBundleIdentifier = CFSTR("developer.aax.orvanel");
-const CFStringRef kDescriptionName = CFSTR("Tavrix");
-const CFStringRef kDescriptionType = CFSTR("uidesc");
 
 // The request GetCustomData answers with the plug-in and the meter map.
 constexpr AAX_CTypeID kCustomDataRequest = 0;
-// VSTGUI's platform type of a Cocoa view, the kind of parent the plug-in's own GUI opens on.
-constexpr uint32_t kWindowKindNSView = 2;
-
-bool isBoundControlType(uint32_t uType)
-{
-    return uType == kCtrlContinuous || uType == kCtrlEnumerated || uType == kCtrlMeter ||
-           uType == kCtrlBound104 || uType == kCtrlBound106;
-}
-
-// The file-system path of the bundle's GUI description; empty when the bundle, the resource or
-// any conversion is missing. Sized for the decomposed UTF-8 a non-ASCII folder turns into.
-std::vector<char> descriptionPath()
-{
-    std::vector<char> path;
-    CFBundleRef bundle = CFBundleGetBundleWithIdentifier(kBundleIdentifier);
-    if (!bundle)
-        return path;
-    CFURLRef url = CFBundleCopyResourceURL(bundle, kDescriptionName, kDescriptionType, nullptr);
-    if (!url)
-        return path;
-    CFStringRef text = CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle);
-    CFRelease(url);
-    if (!text)
-        return path;
-    const CFIndex nSize = CFStringGetMaximumSizeOfFileSystemRepresentation(text);
-    if (nSize > 0)
-    {
-        path.assign(static_cast<size_t>(nSize), '\0');
-        if (!CFStringGetFileSystemRepresentation(text, path.data(), nSize))
-            path.clear();
-    }
-    CFRelease(text);
-    return path;
-}
-
-// Asks the plug-in whether it draws its own GUI (message 5).
-bool hasOwnGUI(CPlugIn* pPlugIn)
-{
-    VSTGUI_VIEW_INFO info{};
-    info.uMessage = kGUIHasOwnGUI;
-    info.bHasOwnGUI = false;
-    pPlugIn->showGUI(&info);
-    return info.bHasOwnGUI;
-}
 
 } // namespace
 
@@ -134,7 +89,7 @@ void Tavrix_GUI::CreateViewContainer()
 bool Tavrix_GUI::openPlugInGUI()
 {
     CPlugIn* pPlugIn = m_CustomData.plugIn;
-    if (!hasOwnGUI(pPlugIn))
+    if (!tvxHasOwnGUI(pPlugIn))
         return false;
     VSTGUI_VIEW_INFO info{};
     info.uMessage = kGUIOpenOwnGUI;
@@ -143,7 +98,7 @@ bool Tavrix_GUI::openPlugInGUI()
     info.pAAXParameters = GetEffectParameters();
     info.nGUIWidth = 0;
     info.nGUIHeight = 0;
-    info.uWindowKind = kWindowKindNSView;
+    info.uWindowKind = kTvxWindowKindNSView;
     info.bHasOwnGUI = true;
     if (!pPlugIn->showGUI(&info))
         return false;
@@ -155,7 +110,7 @@ bool Tavrix_GUI::openPlugInGUI()
 
 void Tavrix_GUI::openEditor()
 {
-    std::vector<char> path = descriptionPath();
+    std::vector<char> path = tvxDescriptionPath(kBundleIdentifier);
     if (path.empty())
         return;
     CPlugIn* pPlugIn = m_CustomData.plugIn;
@@ -183,7 +138,7 @@ void Tavrix_GUI::DeleteViewContainer()
     CPlugIn* pPlugIn = m_CustomData.plugIn;
     if (!pPlugIn)
         return;
-    if (hasOwnGUI(pPlugIn))
+    if (tvxHasOwnGUI(pPlugIn))
     {
         VSTGUI_VIEW_INFO info{};
         info.uMessage = kGUICloseOwnGUI;
@@ -205,9 +160,9 @@ AAX_Result Tavrix_GUI::ParameterUpdated(AAX_CParamID inParameterID)
     if (pParameters->GetParameter(inParameterID, &pParameter) != AAX_SUCCESS || !pParameter)
         return AAX_ERROR_INVALID_PARAMETER_ID;
     const auto fValue = static_cast<float>(pParameter->GetNormalizedValue());
-    // The bypass and any identifier that is no number give -1, which moves no control.
-    const int nListIndex =
-        static_cast<int>(static_cast<long long>(VSTGUI::tvxtext::parseInt(inParameterID)) - 1);
+    // The bypass and any identifier that is not the plain decimal text of a list index + 1 give
+    // -1, which moves no control.
+    const int nListIndex = tvxaax::ListIndexOfIdentifier(inParameterID);
     m_Editor.updateGUIControlsAAX(nListIndex, fValue);
     if (m_bPlugInGUIOpen && m_CustomData.plugIn)
     {
@@ -222,32 +177,10 @@ AAX_Result Tavrix_GUI::ParameterUpdated(AAX_CParamID inParameterID)
 
 int Tavrix_GUI::getGUIControlCount(CPlugIn* pPlugIn)
 {
-    if (!pPlugIn)
-        return 0;
-    int nCount = 0;
-    const int n = pPlugIn->getControlCount();
-    for (int i = 0; i < n; ++i)
-    {
-        const CUICtrl* pCtrl = pPlugIn->getUICtrlByListIndex(static_cast<uint32_t>(i));
-        if (pCtrl && isBoundControlType(pCtrl->uCtrlType))
-            ++nCount;
-    }
-    return nCount;
+    return tvxGUIControlCount(pPlugIn);
 }
 
 uint32_t* Tavrix_GUI::createControlMap(CPlugIn* pPlugIn, int& nCount)
 {
-    nCount = getGUIControlCount(pPlugIn);
-    if (nCount < 1)
-        return nullptr;
-    uint32_t* pMap = new uint32_t[static_cast<size_t>(nCount)];
-    int n = 0;
-    const int nControls = pPlugIn->getControlCount();
-    for (int i = 0; i < nControls && n < nCount; ++i)
-    {
-        const CUICtrl* pCtrl = pPlugIn->getUICtrlByListIndex(static_cast<uint32_t>(i));
-        if (pCtrl && isBoundControlType(pCtrl->uCtrlType))
-            pMap[n++] = static_cast<uint32_t>(i);
-    }
-    return pMap;
+    return tvxCreateControlMap(pPlugIn, nCount);
 }

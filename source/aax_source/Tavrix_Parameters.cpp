@@ -20,51 +20,12 @@
 #include "AAX_IMIDINode.h"
 #include "AAX_ITransport.h"
 #include "AAX_MIDIUtilities.h"
+#include "Tavrix_ParameterID.h"
 #include "denormals.h"
 #include "plugin.h"
 
 namespace
 {
-
-// A parameter's identifier is the decimal text of its list index + 1; the joystick axes follow the
-// controls as list indices count and count + 1.
-constexpr uint32_t kParameterIDOffset = 1;
-
-// The identifier of the parameter at a list index ("1" for list index 0). Allocates nothing.
-struct ParameterIDText
-{
-    explicit ParameterIDText(uint32_t listIndex) TVX_NONBLOCKING
-    {
-        uint32_t number = listIndex + kParameterIDOffset;
-        char reversed[16];
-        int n = 0;
-        do
-        {
-            reversed[n++] = static_cast<char>('0' + number % 10);
-            number /= 10;
-        } while (number != 0);
-        for (int i = 0; i < n; ++i)
-            text[i] = reversed[n - 1 - i];
-        text[n] = '\0';
-    }
-    char text[16];
-};
-
-// The list index a parameter identifier names (its decimal value - 1), or -1 when the identifier
-// is not a plain decimal number.
-int64_t ListIndexOfIdentifier(AAX_CParamID identifier) TVX_NONBLOCKING
-{
-    if (identifier == nullptr || *identifier == '\0')
-        return -1;
-    int64_t value = 0;
-    for (const char* c = identifier; *c != '\0'; ++c)
-    {
-        if (*c < '0' || *c > '9' || value > 100000000)
-            return -1;
-        value = value * 10 + (*c - '0');
-    }
-    return value - kParameterIDOffset;
-}
 
 template <typename T>
 const AAX_ITaperDelegate<T>& TaperFor(const CUICtrl& control, T lo, T hi,
@@ -84,6 +45,17 @@ void ZeroChannel(float* channel, int32_t frames) TVX_NONBLOCKING
     if (channel != nullptr)
         for (int32_t i = 0; i < frames; ++i)
             channel[i] = 0.0f;
+}
+
+// Raises a host meter to the peak of a channel over the call.
+void PeakInto(float* meter, const float* channel, int32_t frames) TVX_NONBLOCKING
+{
+    if (meter == nullptr || channel == nullptr)
+        return;
+    float peak = *meter;
+    for (int32_t i = 0; i < frames; ++i)
+        peak = std::max(peak, std::fabs(channel[i]));
+    *meter = peak;
 }
 
 } // namespace
@@ -210,13 +182,13 @@ AAX_IEffectParameters* Tavrix_Parameters::Create()
 
 void Tavrix_Parameters::clearMeterMap()
 {
-    for (int i = 0; i < kMeterMapSize; ++i)
+    for (int i = 0; i < kTvxMeterMapSize; ++i)
         m_nMeterMap[i] = -1;
 }
 
 int Tavrix_Parameters::getNextMeterMapSlot() const
 {
-    for (int i = 0; i < kMeterMapSize; ++i)
+    for (int i = 0; i < kTvxMeterMapSize; ++i)
         if (m_nMeterMap[i] == -1)
             return i;
     return -1;
@@ -301,7 +273,7 @@ AAX_Result Tavrix_Parameters::EffectInit()
             const char* names[2] = {"Vector JS X", "Vector JS Y"};
             for (int axis = 0; axis < 2; ++axis)
             {
-                const ParameterIDText id(static_cast<uint32_t>(count + axis));
+                const tvxaax::ParameterIDText id(count + axis);
                 auto* parameter = new AAX_CParameter<float>(
                     id.text, names[axis], 0.0f, AAX_CLinearTaperDelegate<float>(-1.0f, 1.0f),
                     AAX_CUnitDisplayDelegateDecorator<float>(AAX_CNumberDisplayDelegate<float, 2>(),
@@ -333,7 +305,7 @@ void Tavrix_Parameters::AddControlParameter(int inListIndex)
     CUICtrl* control = m_pPlugIn->getUICtrlByListIndex(static_cast<uint32_t>(inListIndex));
     if (control == nullptr)
         return;
-    const ParameterIDText id(static_cast<uint32_t>(inListIndex));
+    const tvxaax::ParameterIDText id(inListIndex);
     const char* name = control->pName ? control->pName : "";
     const std::string units = control->uDataType == kDataNone
                                   ? std::string()
@@ -631,29 +603,72 @@ void Tavrix_Parameters::RetryHandBack()
     mBacklogValueCount = kept;
 }
 
+// What one render call works on, read from its context and the controller.
+struct Tavrix_Parameters::RenderCall
+{
+    AAX_CMidiPacket* packets = nullptr;
+    uint32_t packetsRemaining = 0;
+    const AAX_ITransport* transport = nullptr;
+    int64_t sampleLocation = 0;
+    int32_t frames = 0;
+    uint32_t inputChannels = 0;
+    uint32_t outputChannels = 0;
+    float** inputs = nullptr;
+    float** outputs = nullptr;
+    // Channels with both an input and an output: processed or copied; other outputs are silent.
+    uint32_t pairedChannels = 0;
+    // The host's two meters; read only when the plug-in renders.
+    float* meters[2] = {nullptr, nullptr};
+};
+
 void Tavrix_Parameters::ProcessAudio(TavrixAlgorithmStruct* ioRenderInfo,
                                      const TParamValPair* const* inSynchronizedParamValues,
                                      int32_t inNumSynchronizedParamValues)
 {
     UpdatePluginParameters(inSynchronizedParamValues, inNumSynchronizedParamValues);
-
-    AAX_CMidiPacket* packets = nullptr;
-    uint32_t packetsRemaining = 0;
-    if (ioRenderInfo->mMIDIInNode != nullptr)
+    RenderCall call = ReadRenderCall(*ioRenderInfo);
+    HOST_INFO hostInfo;
+    ReadTransport(call, hostInfo);
+    SilenceUnpairedOutputs(call);
+    if (m_pPlugIn == nullptr || m_bBypass.load(std::memory_order_relaxed) ||
+        (call.inputChannels != 1 && call.inputChannels != 2))
     {
-        if (AAX_CMidiStream* stream = ioRenderInfo->mMIDIInNode->GetNodeBuffer())
+        PassThrough(call);
+        return;
+    }
+
+    if (m_pMidiEventList != nullptr)
+        m_pMidiEventList->setIncomingMIDIBuffer(call.packets, call.packetsRemaining);
+    SendHostInfo(hostInfo, call.sampleLocation);
+    ReadMeterTaps(*ioRenderInfo, call);
+    if (m_pPlugIn->m_bProcessWholeBuffers)
+        RenderWholeBuffers(call);
+    else
+        RenderFrames(call);
+    updateOutboundAAXParameters();
+    // The host's packets belong to this call only.
+    if (m_pMidiEventList != nullptr)
+        m_pMidiEventList->clearIncomingMIDIBuffer();
+}
+
+Tavrix_Parameters::RenderCall
+Tavrix_Parameters::ReadRenderCall(const TavrixAlgorithmStruct& inRenderInfo)
+{
+    RenderCall call;
+    if (inRenderInfo.mMIDIInNode != nullptr)
+    {
+        if (AAX_CMidiStream* stream = inRenderInfo.mMIDIInNode->GetNodeBuffer())
         {
-            packets = stream->mBuffer;
-            packetsRemaining = packets != nullptr ? stream->mBufferSize : 0;
+            call.packets = stream->mBuffer;
+            call.packetsRemaining = call.packets != nullptr ? stream->mBufferSize : 0;
         }
     }
-    const AAX_ITransport* transport = ioRenderInfo->mTransportNode != nullptr
-                                          ? ioRenderInfo->mTransportNode->GetTransport()
-                                          : nullptr;
-    const int32_t frames =
-        ioRenderInfo->mBufferLength != nullptr && *ioRenderInfo->mBufferLength > 0
-            ? *ioRenderInfo->mBufferLength
-            : 0;
+    call.transport = inRenderInfo.mTransportNode != nullptr
+                         ? inRenderInfo.mTransportNode->GetTransport()
+                         : nullptr;
+    call.frames = inRenderInfo.mBufferLength != nullptr && *inRenderInfo.mBufferLength > 0
+                      ? *inRenderInfo.mBufferLength
+                      : 0;
     AAX_EStemFormat inputFormat = AAX_eStemFormat_None;
     AAX_EStemFormat outputFormat = AAX_eStemFormat_None;
     if (Controller() != nullptr)
@@ -661,135 +676,133 @@ void Tavrix_Parameters::ProcessAudio(TavrixAlgorithmStruct* ioRenderInfo,
         Controller()->GetInputStemFormat(&inputFormat);
         Controller()->GetOutputStemFormat(&outputFormat);
     }
-    const uint32_t inputChannels = AAX_STEM_FORMAT_CHANNEL_COUNT(inputFormat);
-    const uint32_t outputChannels = AAX_STEM_FORMAT_CHANNEL_COUNT(outputFormat);
-    float** inputs = ioRenderInfo->mInputs;
-    float** outputs = ioRenderInfo->mOutputs;
+    call.inputChannels = AAX_STEM_FORMAT_CHANNEL_COUNT(inputFormat);
+    call.outputChannels = AAX_STEM_FORMAT_CHANNEL_COUNT(outputFormat);
+    call.inputs = inRenderInfo.mInputs;
+    call.outputs = inRenderInfo.mOutputs;
+    call.pairedChannels = call.inputs != nullptr && call.outputs != nullptr
+                              ? std::min(call.inputChannels, call.outputChannels)
+                              : 0;
+    return call;
+}
 
+void Tavrix_Parameters::ReadTransport(RenderCall& ioCall, HOST_INFO& outHostInfo)
+{
     bool playing = false;
     double tempo = 120.0;
-    int64_t sampleLocation = 0;
     int64_t selectionStart = 0;
     int32_t numerator = 0, denominator = 0;
     int64_t tickPosition = 0;
     bool looping = false;
     int64_t loopStart = 0, loopEnd = 0;
-    if (transport != nullptr)
+    if (const AAX_ITransport* transport = ioCall.transport)
     {
         transport->IsTransportPlaying(&playing);
         transport->GetCurrentTempo(&tempo);
-        transport->GetCurrentNativeSampleLocation(&sampleLocation);
+        transport->GetCurrentNativeSampleLocation(&ioCall.sampleLocation);
         transport->GetTimelineSelectionStartPosition(&selectionStart);
         transport->GetCurrentMeter(&numerator, &denominator);
         transport->GetCurrentTickPosition(&tickPosition);
         transport->GetCurrentLoopPosition(&looping, &loopStart, &loopEnd);
     }
-    HOST_INFO hostInfo;
-    std::memset(&hostInfo, 0, sizeof(hostInfo));
+    std::memset(&outHostInfo, 0, sizeof(outHostInfo));
     // The full position: the field is 64 bits wide, and before the start it reads as 0.
-    hostInfo.uSamplePosition = sampleLocation > 0 ? static_cast<uint64_t>(sampleLocation) : 0;
-    hostInfo.dBPM = tempo;
-    hostInfo.fTimeSigNumerator = static_cast<float>(numerator);
-    hostInfo.uTimeSigDenominator = static_cast<uint32_t>(denominator);
-    hostInfo.bAAXIsPlaying = playing;
-    hostInfo.nAAXTickPosition = tickPosition;
-    hostInfo.bAAXLooping = looping;
-    hostInfo.nAAXLoopStart = loopStart;
-    hostInfo.nAAXLoopEnd = loopEnd;
-    PROCESS_INFO processInfo;
-    std::memset(&processInfo, 0, sizeof(processInfo));
-    processInfo.pHostInfo = &hostInfo;
+    outHostInfo.uSamplePosition =
+        ioCall.sampleLocation > 0 ? static_cast<uint64_t>(ioCall.sampleLocation) : 0;
+    outHostInfo.dBPM = tempo;
+    outHostInfo.fTimeSigNumerator = static_cast<float>(numerator);
+    outHostInfo.uTimeSigDenominator = static_cast<uint32_t>(denominator);
+    outHostInfo.bAAXIsPlaying = playing;
+    outHostInfo.nAAXTickPosition = tickPosition;
+    outHostInfo.bAAXLooping = looping;
+    outHostInfo.nAAXLoopStart = loopStart;
+    outHostInfo.nAAXLoopEnd = loopEnd;
+}
 
-    // Channels with both an input and an output are processed or copied; other outputs are silent.
-    const uint32_t pairedChannels =
-        inputs != nullptr && outputs != nullptr ? std::min(inputChannels, outputChannels) : 0;
-    if (outputs != nullptr)
-        for (uint32_t c = pairedChannels; c < outputChannels; ++c)
-            ZeroChannel(outputs[c], frames);
+void Tavrix_Parameters::SilenceUnpairedOutputs(const RenderCall& inCall)
+{
+    if (inCall.outputs != nullptr)
+        for (uint32_t c = inCall.pairedChannels; c < inCall.outputChannels; ++c)
+            ZeroChannel(inCall.outputs[c], inCall.frames);
+}
 
-    if (m_pPlugIn == nullptr || m_bBypass.load(std::memory_order_relaxed) ||
-        (inputChannels != 1 && inputChannels != 2))
+void Tavrix_Parameters::PassThrough(const RenderCall& inCall)
+{
+    for (uint32_t c = 0; c < inCall.pairedChannels; ++c)
     {
-        for (uint32_t c = 0; c < pairedChannels; ++c)
-        {
-            const float* in = inputs[c];
-            float* out = outputs[c];
-            if (out == nullptr)
-                continue;
-            if (in == nullptr)
-                ZeroChannel(out, frames);
-            else if (in != out)
-                for (int32_t i = 0; i < frames; ++i)
-                    out[i] = in[i];
-        }
-        if (m_pMidiEventList != nullptr)
-            m_pMidiEventList->clearIncomingMIDIBuffer();
-        return;
+        const float* in = inCall.inputs[c];
+        float* out = inCall.outputs[c];
+        if (out == nullptr)
+            continue;
+        if (in == nullptr)
+            ZeroChannel(out, inCall.frames);
+        else if (in != out)
+            for (int32_t i = 0; i < inCall.frames; ++i)
+                out[i] = in[i];
     }
-
-    if (m_pMidiEventList != nullptr)
-        m_pMidiEventList->setIncomingMIDIBuffer(packets, packetsRemaining);
-    hostInfo.dSecondsPosition =
-        m_pPlugIn->m_nSampleRateHz > 0
-            ? static_cast<double>(sampleLocation) * (1.0 / m_pPlugIn->m_nSampleRateHz)
-            : 0.0;
-    m_pPlugIn->processTavrixMessage(kTvxMsgHostInfo, processInfo);
-
-    float* meter0 = ioRenderInfo->mMeters != nullptr ? ioRenderInfo->mMeters[0] : nullptr;
-    float* meter1 = ioRenderInfo->mMeters != nullptr ? ioRenderInfo->mMeters[1] : nullptr;
-    auto peakInto = [frames](float* meter, const float* channel) TVX_NONBLOCKING
-    {
-        if (meter == nullptr || channel == nullptr)
-            return;
-        float peak = *meter;
-        for (int32_t i = 0; i < frames; ++i)
-            peak = std::max(peak, std::fabs(channel[i]));
-        *meter = peak;
-    };
-
-    if (m_pPlugIn->m_bProcessWholeBuffers)
-    {
-        if (pairedChannels > 0)
-            m_pPlugIn->processVSTAudioBuffer(inputs, outputs, pairedChannels, frames);
-        if (m_pMidiEventList != nullptr)
-            m_pMidiEventList->clearIncomingMIDIBuffer();
-        if (outputs != nullptr && outputChannels >= 1)
-            peakInto(meter0, outputs[0]);
-        if (outputs != nullptr && outputChannels == 2)
-            peakInto(meter1, outputs[1]);
-    }
-    else
-    {
-        // At most two channels per frame; outputs beyond what the frame holds are already silent.
-        const uint32_t frameOutputs = std::min<uint32_t>(outputChannels, 2);
-        // A missing input buffer reads as silence.
-        const float* in0 = inputs != nullptr ? inputs[0] : nullptr;
-        const float* in1 = inputs != nullptr && inputChannels == 2 ? inputs[1] : nullptr;
-        // At most two paired channels here (one or two inputs).
-        float* out0 = pairedChannels >= 1 ? outputs[0] : nullptr;
-        float* out1 = pairedChannels >= 2 ? outputs[1] : nullptr;
-        for (int32_t i = 0; i < frames; ++i)
-        {
-            float inFrame[2] = {in0 != nullptr ? in0[i] : 0.0f, in1 != nullptr ? in1[i] : 0.0f};
-            float outFrame[2] = {0.0f, 0.0f};
-            // Most calls bring no MIDI: the packets are looked at only while some remain.
-            if (packetsRemaining > 0)
-                ProcessMIDI(static_cast<uint32_t>(i), packets, packetsRemaining, false);
-            m_pPlugIn->processAudioFrame(inFrame, outFrame, inputChannels, frameOutputs);
-            if (out0 != nullptr)
-                out0[i] = outFrame[0];
-            if (out1 != nullptr)
-                out1[i] = outFrame[1];
-        }
-        if (pairedChannels >= 1)
-            peakInto(meter0, outputs[0]);
-        if (pairedChannels >= 2)
-            peakInto(meter1, outputs[1]);
-    }
-    updateOutboundAAXParameters();
-    // The host's packets belong to this call only.
     if (m_pMidiEventList != nullptr)
         m_pMidiEventList->clearIncomingMIDIBuffer();
+}
+
+void Tavrix_Parameters::SendHostInfo(HOST_INFO& ioHostInfo, int64_t inSampleLocation)
+{
+    ioHostInfo.dSecondsPosition =
+        m_pPlugIn->m_nSampleRateHz > 0
+            ? static_cast<double>(inSampleLocation) * (1.0 / m_pPlugIn->m_nSampleRateHz)
+            : 0.0;
+    PROCESS_INFO processInfo;
+    std::memset(&processInfo, 0, sizeof(processInfo));
+    processInfo.pHostInfo = &ioHostInfo;
+    m_pPlugIn->processTavrixMessage(kTvxMsgHostInfo, processInfo);
+}
+
+void Tavrix_Parameters::ReadMeterTaps(const TavrixAlgorithmStruct& inRenderInfo, RenderCall& ioCall)
+{
+    ioCall.meters[0] = inRenderInfo.mMeters != nullptr ? inRenderInfo.mMeters[0] : nullptr;
+    ioCall.meters[1] = inRenderInfo.mMeters != nullptr ? inRenderInfo.mMeters[1] : nullptr;
+}
+
+void Tavrix_Parameters::RenderWholeBuffers(const RenderCall& inCall)
+{
+    if (inCall.pairedChannels > 0)
+        m_pPlugIn->processVSTAudioBuffer(inCall.inputs, inCall.outputs, inCall.pairedChannels,
+                                         inCall.frames);
+    if (m_pMidiEventList != nullptr)
+        m_pMidiEventList->clearIncomingMIDIBuffer();
+    if (inCall.outputs != nullptr && inCall.outputChannels >= 1)
+        PeakInto(inCall.meters[0], inCall.outputs[0], inCall.frames);
+    if (inCall.outputs != nullptr && inCall.outputChannels == 2)
+        PeakInto(inCall.meters[1], inCall.outputs[1], inCall.frames);
+}
+
+void Tavrix_Parameters::RenderFrames(RenderCall& ioCall)
+{
+    // At most two channels per frame; outputs beyond what the frame holds are already silent.
+    const uint32_t frameOutputs = std::min<uint32_t>(ioCall.outputChannels, 2);
+    // A missing input buffer reads as silence.
+    const float* in0 = ioCall.inputs != nullptr ? ioCall.inputs[0] : nullptr;
+    const float* in1 =
+        ioCall.inputs != nullptr && ioCall.inputChannels == 2 ? ioCall.inputs[1] : nullptr;
+    // At most two paired channels here (one or two inputs).
+    float* out0 = ioCall.pairedChannels >= 1 ? ioCall.outputs[0] : nullptr;
+    float* out1 = ioCall.pairedChannels >= 2 ? ioCall.outputs[1] : nullptr;
+    for (int32_t i = 0; i < ioCall.frames; ++i)
+    {
+        float inFrame[2] = {in0 != nullptr ? in0[i] : 0.0f, in1 != nullptr ? in1[i] : 0.0f};
+        float outFrame[2] = {0.0f, 0.0f};
+        // Most calls bring no MIDI: the packets are looked at only while some remain.
+        if (ioCall.packetsRemaining > 0)
+            ProcessMIDI(static_cast<uint32_t>(i), ioCall.packets, ioCall.packetsRemaining, false);
+        m_pPlugIn->processAudioFrame(inFrame, outFrame, ioCall.inputChannels, frameOutputs);
+        if (out0 != nullptr)
+            out0[i] = outFrame[0];
+        if (out1 != nullptr)
+            out1[i] = outFrame[1];
+    }
+    if (ioCall.pairedChannels >= 1)
+        PeakInto(ioCall.meters[0], ioCall.outputs[0], ioCall.frames);
+    if (ioCall.pairedChannels >= 2)
+        PeakInto(ioCall.meters[1], ioCall.outputs[1], ioCall.frames);
 }
 
 void Tavrix_Parameters::UpdatePluginParameters(const TParamValPair* const* inValues,
@@ -805,7 +818,7 @@ void Tavrix_Parameters::UpdatePluginParameters(const TParamValPair* const* inVal
         if (pair == nullptr)
             continue;
         const AAX_IParameter* parameter = mParameterManager.GetParameterByID(pair->first);
-        const int64_t i = ListIndexOfIdentifier(pair->first);
+        const int64_t i = tvxaax::ListIndexOfIdentifier(pair->first);
         // Identifiers that name no parameter, or no control or joystick axis, are skipped.
         if (parameter == nullptr || i < 0 || i > n + 1)
             continue;
@@ -912,7 +925,7 @@ void Tavrix_Parameters::updateOutboundAAXParameters()
 {
     if (m_pPlugIn == nullptr)
         return;
-    for (int slot = 0; slot < kMeterMapSize; ++slot)
+    for (int slot = 0; slot < kTvxMeterMapSize; ++slot)
     {
         const int32_t index = m_nMeterMap[slot];
         if (index < 0)
@@ -920,7 +933,7 @@ void Tavrix_Parameters::updateOutboundAAXParameters()
         const CUICtrl* control = m_pPlugIn->getUICtrlByListIndex(static_cast<uint32_t>(index));
         if (control == nullptr || control->pMeterVariable == nullptr)
             continue;
-        const ParameterIDText id(static_cast<uint32_t>(index));
+        const tvxaax::ParameterIDText id(index);
         SetParameterNormalizedValue(id.text, tvxLoadRelaxed(control->pMeterVariable));
     }
 }

@@ -92,7 +92,6 @@ class Tavrix_Parameters : public AAX_CEffectParameters
 {
 public:
     static constexpr size_t kSynchronizedParameterQueueSize = 10;
-    static constexpr int kMeterMapSize = 20;
 
     Tavrix_Parameters();
     ~Tavrix_Parameters() override;
@@ -143,6 +142,18 @@ protected:
     AAX_Result EffectInit() override;
 
 private:
+    // The steps of ProcessAudio, in its order.
+    struct RenderCall;
+    RenderCall ReadRenderCall(const TavrixAlgorithmStruct& inRenderInfo) TVX_NONBLOCKING;
+    static void ReadTransport(RenderCall& ioCall, HOST_INFO& outHostInfo) TVX_NONBLOCKING;
+    static void SilenceUnpairedOutputs(const RenderCall& inCall) TVX_NONBLOCKING;
+    void PassThrough(const RenderCall& inCall) TVX_NONBLOCKING;
+    void SendHostInfo(HOST_INFO& ioHostInfo, int64_t inSampleLocation) TVX_NONBLOCKING;
+    static void ReadMeterTaps(const TavrixAlgorithmStruct& inRenderInfo,
+                              RenderCall& ioCall) TVX_NONBLOCKING;
+    void RenderWholeBuffers(const RenderCall& inCall) TVX_NONBLOCKING;
+    void RenderFrames(RenderCall& ioCall) TVX_NONBLOCKING;
+
     static bool IsDue(int64_t inStateNum, int64_t inTargetStateNum) TVX_NONBLOCKING;
     // Hands a used value or an emptied snapshot back to the main thread; what does not fit waits
     // in the render side's backlog for the next call.
@@ -161,7 +172,7 @@ private:
     AAX_CAtomicQueue<TParamValPair, 160> mFinishedParameterValues;
     CPlugIn* m_pPlugIn = nullptr;
     std::atomic<bool> m_bBypass{false};
-    int32_t m_nMeterMap[kMeterMapSize];
+    int32_t m_nMeterMap[kTvxMeterMapSize];
     int32_t* m_pMeterMap;
     AAXMIDIEventList* m_pMidiEventList = nullptr;
 

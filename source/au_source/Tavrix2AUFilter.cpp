@@ -31,6 +31,7 @@ constexpr int kNumPresets = sizeof(kPresets) / sizeof(kPresets[0]);
 constexpr uint32_t kMeterIDs = 50;
 constexpr uint32_t kHighMeterIDs = 4096;
 constexpr uint32_t kMetersPerIDRange = 10;
+static_assert(2 * kMetersPerIDRange == kTvxMeterMapSize, "the two ID ranges fill the meter map");
 
 const AUChannelInfo kOutputOnlyChannels[] = {{0, 1}, {0, 2}};
 const AUChannelInfo kEffectChannels[] = {{1, 1}, {1, 2}, {2, 2}};

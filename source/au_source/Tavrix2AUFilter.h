@@ -154,7 +154,7 @@ public:
     OSStatus HandleMidiEvent(UInt8 inStatus, UInt8 inChannel, UInt8 inData1, UInt8 inData2,
                              UInt32 inStartFrame) TVX_NONBLOCKING override;
 
-    // Meter map: list index of the meter control of each of the 20 slots, -1 when free.
+    // Meter map: list index of the meter control of each slot, -1 when free.
     void setMeterMap();
     void clearMeterMap();
     // Stores the plug-in's current values into the published parameters.
@@ -185,7 +185,7 @@ public:
     AudioBufferList* m_pSidechainBufferList;
     uint32_t m_uSidechainChannels;
     VSTGUI::CTvxVSTEditor m_GUIEditor;
-    int32_t m_nMeterMap[20];
+    int32_t m_nMeterMap[kTvxMeterMapSize];
 
 private:
     // Properties 31, 64000 and 64001.

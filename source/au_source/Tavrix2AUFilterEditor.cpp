@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Tavrix2AUFilter.h"
+#include "bindingeditor.h"
 
 namespace
 {
@@ -12,65 +13,18 @@ const CFStringRef kBundleIdentifier = CFSTR("developer.audiounit.orvanel");
 const CFStringRef kViewBundleName = CFSTR("Orvanel_AU");
 const CFStringRef kViewBundleType = CFSTR("bundle");
 const CFStringRef kViewClassName = CFSTR("Orvanel416296_ViewFactory");
-const CFStringRef kDescriptionName = CFSTR("Tavrix");
-const CFStringRef kDescriptionType = CFSTR("uidesc");
-
-// VSTGUI's platform type of a Cocoa view, the kind of parent the editor opens its frame on.
-constexpr uint32_t kWindowKindNSView = 2;
-
-bool isBoundControlType(uint32_t uType)
-{
-    return uType == kCtrlContinuous || uType == kCtrlEnumerated || uType == kCtrlMeter ||
-           uType == kCtrlBound104 || uType == kCtrlBound106;
-}
-
-// The file-system path of the bundle's GUI description; empty when the bundle, the resource or
-// any conversion is missing. Sized for the decomposed UTF-8 a non-ASCII folder turns into.
-std::vector<char> descriptionPath(CFBundleRef bundle)
-{
-    std::vector<char> path;
-    CFURLRef url = CFBundleCopyResourceURL(bundle, kDescriptionName, kDescriptionType, nullptr);
-    if (!url)
-        return path;
-    CFStringRef text = CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle);
-    CFRelease(url);
-    if (!text)
-        return path;
-    const CFIndex nSize = CFStringGetMaximumSizeOfFileSystemRepresentation(text);
-    if (nSize > 0)
-    {
-        path.assign(static_cast<size_t>(nSize), '\0');
-        if (!CFStringGetFileSystemRepresentation(text, path.data(), nSize))
-            path.clear();
-    }
-    CFRelease(text);
-    return path;
-}
 
 } // namespace
 
 int Tavrix2AUFilter::getGUIControlCount()
 {
-    if (!m_pPlugIn)
-        return 0;
-    int nCount = 0;
-    for (const CUICtrl* pCtrl : m_Controls)
-        if (pCtrl && isBoundControlType(pCtrl->uCtrlType))
-            ++nCount;
-    return nCount;
+    return tvxGUIControlCount(m_pPlugIn);
 }
 
 uint32_t* Tavrix2AUFilter::createControlMap()
 {
-    const int nCount = getGUIControlCount();
-    if (nCount < 1)
-        return nullptr;
-    uint32_t* pMap = new uint32_t[static_cast<size_t>(nCount)];
-    int n = 0;
-    for (size_t i = 0; i < m_Controls.size() && n < nCount; ++i)
-        if (m_Controls[i] && isBoundControlType(m_Controls[i]->uCtrlType))
-            pMap[n++] = static_cast<uint32_t>(i);
-    return pMap;
+    int nCount = 0;
+    return tvxCreateControlMap(m_pPlugIn, nCount);
 }
 
 OSStatus Tavrix2AUFilter::GetPropertyInfo(AudioUnitPropertyID inID, AudioUnitScope inScope,
@@ -143,16 +97,12 @@ OSStatus Tavrix2AUFilter::openEditor(const void* inData, UInt32 inDataSize)
     // The record's size fields are the caller's output; the base hands its buffer through.
     auto* pInfo = static_cast<AU_EDITOR_INFO*>(const_cast<void*>(inData));
 
-    VSTGUI_VIEW_INFO info{};
-    info.uMessage = kGUIHasOwnGUI;
-    info.bHasOwnGUI = false;
-    m_pPlugIn->showGUI(&info);
-    if (info.bHasOwnGUI)
+    if (tvxHasOwnGUI(m_pPlugIn))
     {
         VSTGUI_VIEW_INFO own{};
         own.uMessage = kGUIOpenOwnGUI;
         own.pWindow = pInfo->parentView;
-        own.uWindowKind = kWindowKindNSView;
+        own.uWindowKind = kTvxWindowKindNSView;
         own.pAUInstance = pInfo->audioUnit;
         own.bHasOwnGUI = true;
         if (m_pPlugIn->showGUI(&own))
@@ -163,10 +113,7 @@ OSStatus Tavrix2AUFilter::openEditor(const void* inData, UInt32 inDataSize)
         }
     }
 
-    CFBundleRef bundle = CFBundleGetBundleWithIdentifier(kBundleIdentifier);
-    if (!bundle)
-        return kAudio_FileNotFoundError;
-    std::vector<char> path = descriptionPath(bundle);
+    std::vector<char> path = tvxDescriptionPath(kBundleIdentifier);
     if (path.empty())
         return kAudio_FileNotFoundError;
 
@@ -187,11 +134,8 @@ OSStatus Tavrix2AUFilter::closeEditor()
 {
     if (!m_pPlugIn)
         return noErr;
-    VSTGUI_VIEW_INFO info{};
-    info.uMessage = kGUIHasOwnGUI;
-    info.bHasOwnGUI = false;
-    m_pPlugIn->showGUI(&info);
-    if (info.bHasOwnGUI)
+    VSTGUI_VIEW_INFO info;
+    if (tvxAskForOwnGUI(m_pPlugIn, info))
     {
         info.uMessage = kGUICloseOwnGUI;
         m_pPlugIn->showGUI(&info);

@@ -9,6 +9,7 @@
 #include <CoreFoundation/CoreFoundation.h>
 
 #include "TavrixGUIFactory.h"
+#include "cfowned.h"
 
 // ---------------------------------------------------------------------------------------------
 // Construction and destruction
@@ -572,20 +573,6 @@ void* CPlugIn::showGUI(VSTGUI_VIEW_INFO* pInfo)
 
 // ---------------------------------------------------------------------------------------------
 // Directory of a loaded bundle
-
-namespace
-{
-// Releases a CoreFoundation object this function created, whatever step fails.
-struct CFOwned
-{
-    CFTypeRef ref;
-    ~CFOwned()
-    {
-        if (ref)
-            CFRelease(ref);
-    }
-};
-} // namespace
 
 char* CPlugIn::getMyDLLDirectory(CFStringRef bundleIdentifier)
 {

@@ -46,6 +46,12 @@ enum : uint32_t
 };
 
 // ---------------------------------------------------------------------------------------------
+// Meter map: the list index of a meter control in each slot, -1 where free. Each binding builds
+// one and hands it to the editor, which keeps a copy.
+
+constexpr int kTvxMeterMapSize = 20;
+
+// ---------------------------------------------------------------------------------------------
 // Records
 
 // Host transport information; exchanged as a whole (plain copy).

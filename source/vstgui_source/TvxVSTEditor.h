@@ -85,8 +85,6 @@ struct CONTROL_VIEW_LISTS
 // from.
 constexpr CViewAttributeID kTvxXMLNodeAttribute = 0x54584D4C;
 
-// Number of meter-map slots.
-constexpr int kTvxMeterMapSize = 20;
 // Largest width or height of an editor window; a larger "size" makes open fail.
 constexpr int kTvxMaxEditorSize = 16384;
 // Deepest nesting of view elements that is built; deeper elements are skipped.

@@ -20,6 +20,7 @@
 #include "AAXtoVSTGUIButtonState.h"
 #include "KnobZQ.h"
 #include "SliderZQ.h"
+#include "Tavrix_ParameterID.h"
 #include "XYPadZQ.h"
 
 namespace VSTGUI
@@ -35,7 +36,7 @@ constexpr int kMaxPrecision = 32;
 // that the largest tag does not overflow.
 std::string parameterID(int32 n)
 {
-    return std::to_string(static_cast<long long>(n) + 1);
+    return tvxaax::ParameterIDText(n).text;
 }
 
 bool isJoystickPad(const CXYPadZQ& pad)

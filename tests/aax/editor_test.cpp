@@ -145,6 +145,18 @@ protected:
 
     CTvxVSTEditor& editor() { return gui->m_Editor; }
 
+    // A GUI object of the package's own over a data model of the test's, on the container.
+    std::unique_ptr<AAX_IEffectGUI> openOn(AAX_IEffectParameters& model)
+    {
+        auto create = reinterpret_cast<AAX_CCreateEffectGUIProc>(
+            effect->procPtrs.at(kAAX_ProcPtrID_Create_EffectGUI));
+        std::unique_ptr<AAX_IEffectGUI> made(create());
+        made->Initialize(nullptr, &model);
+        container.view = view.nativeHandle();
+        made->SetViewContainer(&container);
+        return made;
+    }
+
     // The plain value of the latest set request for a parameter (and whether there was one).
     bool takeRequest(const std::string& id, double& plain)
     {
@@ -895,10 +907,11 @@ public:
 class OwnGUIModel : public AAX_CEffectParameters
 {
 public:
-    OwnGUIModel()
+    OwnGUIModel() { add("1"); }
+    void add(AAX_CParamID id)
     {
         mParameterManager.AddParameter(new AAX_CParameter<float>(
-            "1", AAX_CString("Gain"), 0.25f, AAX_CLinearTaperDelegate<float>(0.0f, 1.0f),
+            id, AAX_CString("Gain"), 0.25f, AAX_CLinearTaperDelegate<float>(0.0f, 1.0f),
             AAX_CNumberDisplayDelegate<float>(), true));
     }
     AAX_Result GetCustomData(AAX_CTypeID request, uint32_t, void* data,
@@ -919,12 +932,7 @@ public:
 TEST_F(AaxEditorTest, PlugInsOwnGUIHearsChangesOnlyWhileOpen)
 {
     OwnGUIModel model;
-    auto create = reinterpret_cast<AAX_CCreateEffectGUIProc>(
-        effect->procPtrs.at(kAAX_ProcPtrID_Create_EffectGUI));
-    std::unique_ptr<AAX_IEffectGUI> own(create());
-    own->Initialize(nullptr, &model);
-    container.view = view.nativeHandle();
-    own->SetViewContainer(&container);
+    std::unique_ptr<AAX_IEffectGUI> own = openOn(model);
     AAX_Point size{};
     own->GetViewSize(&size);
     EXPECT_EQ(320.0f, size.horz);
@@ -942,6 +950,55 @@ TEST_F(AaxEditorTest, PlugInsOwnGUIHearsChangesOnlyWhileOpen)
     // A closed own GUI is not told about changes any more.
     EXPECT_EQ(AAX_SUCCESS, own->ParameterUpdated("1"));
     EXPECT_EQ(1u, model.plugIn.changes.size());
+}
+
+// Only the decimal text of list index + 1 names a list index. Any other identifier the data model
+// holds (the bypass's, or one with a blank, a sign, a trailing letter, nothing, or a number past
+// the int range) reaches the plug-in as list index -1, which no control has; one the data model
+// does not hold is refused.
+TEST_F(AaxEditorTest, OnlyPlainDecimalIdentifiersNameAListIndex)
+{
+    const struct
+    {
+        const char* id;
+        bool held;
+        int32_t listIndex;
+    } rows[] = {
+        {"1", true, 0},
+        {"12", true, 11},
+        {"007", true, 6},
+        {"2147483648", true, 2147483647},
+        {"MasterBypassID", true, -1},
+        {"0", true, -1},
+        {" 2", true, -1},
+        {"+3", true, -1},
+        {"-4", true, -1},
+        {"4x", true, -1},
+        {"", true, -1},
+        {"2147483649", true, -1},
+        {"99999999999999999999", true, -1},
+        {"5", false, -1},
+    };
+    OwnGUIModel model;
+    for (const auto& r : rows)
+        if (r.held && std::strcmp(r.id, "1") != 0)
+            model.add(r.id);
+    std::unique_ptr<AAX_IEffectGUI> own = openOn(model);
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE(std::string("\"") + r.id + "\"");
+        model.plugIn.changes.clear();
+        if (!r.held)
+        {
+            EXPECT_EQ(AAX_ERROR_INVALID_PARAMETER_ID, own->ParameterUpdated(r.id));
+            EXPECT_TRUE(model.plugIn.changes.empty());
+            continue;
+        }
+        EXPECT_EQ(AAX_SUCCESS, own->ParameterUpdated(r.id));
+        ASSERT_EQ(1u, model.plugIn.changes.size());
+        EXPECT_EQ(r.listIndex, model.plugIn.changes[0].first);
+    }
+    own->SetViewContainer(nullptr);
 }
 
 // The plug-in's answers to messages 5 and 6 decide which window opens; whichever opened, taking

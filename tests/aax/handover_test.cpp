@@ -2,14 +2,28 @@
 #include <atomic>
 #include <thread>
 
+#include "AAX_CLinearTaperDelegate.h"
+#include "AAX_CNumberDisplayDelegate.h"
+#include "AAX_CParameter.h"
 #include "AaxTestHost.h"
+#include "Tavrix_Parameters.h"
 
 using AaxHandOver = AaxHostTest;
 
 namespace
 {
 const char* const kPushFailed = "AAX_IContainer::eStatus_Success == pushResult";
+
+// The data model's parameter manager, which the SDK keeps for derived classes.
+AAX_CParameterManager& parameterManager(Tavrix_Parameters& model)
+{
+    struct Access : Tavrix_Parameters
+    {
+        using Tavrix_Parameters::mParameterManager;
+    };
+    return model.*(&Access::mParameterManager);
 }
+} // namespace
 
 TEST_F(AaxHandOver, ChangesArriveAtTheNextRenderCall)
 {
@@ -177,6 +191,45 @@ TEST_F(AaxHandOver, FullReturnQueueKeepsValuesForLater)
     render(instance, buffers); // the backlog goes back now
     instance.dataModel()->TimerWakeup();
     EXPECT_EQ(40u, reports().countOf(kPushFailed));
+}
+
+// A value reaches the control its identifier names, the decimal text of list index + 1. Any
+// other identifier the data model holds (the bypass's, or one with a blank, a sign, a trailing
+// letter, nothing, or a number past the int range) names no control, nor does one it lacks.
+TEST_F(AaxHandOver, ValuesReachOnlyTheControlTheirIdentifierNames)
+{
+    aaxhost::Instance& instance = make(kStereo);
+    auto* model = dynamic_cast<Tavrix_Parameters*>(instance.dataModel());
+    ASSERT_NE(nullptr, model);
+    const struct
+    {
+        const char* id;
+        int controlID; // -1: no control changes
+    } rows[] = {
+        {"2", 1},   {"003", 2},         {"MasterBypassID", -1},
+        {" 2", -1}, {"+3", -1},         {"-1", -1},
+        {"4x", -1}, {"", -1},           {"0", -1},
+        {"99", -1}, {"2147483649", -1}, {"4294967298", -1},
+    };
+    for (const char* id : {"003", " 2", "+3", "-1", "4x", "", "0", "2147483649", "4294967298"})
+        ASSERT_TRUE(parameterManager(*model).AddParameter(new AAX_CParameter<float>(
+            id, AAX_CString("Odd"), 0.5f, AAX_CLinearTaperDelegate<float>(0.0f, 1.0f),
+            AAX_CNumberDisplayDelegate<float>(), true)))
+            << id;
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE(std::string("\"") + r.id + "\"");
+        probe().forgetCalls();
+        const TParamValPair pair(r.id, nullptr);
+        const TParamValPair* const values[] = {&pair};
+        model->UpdatePluginParameters(values, 1);
+        EXPECT_EQ(r.controlID < 0 ? 0 : 1, probe().changeCount);
+        if (r.controlID >= 0)
+        {
+            EXPECT_EQ(1, probe().changesOf(r.controlID));
+        }
+        EXPECT_EQ(0, probe().joystickCalls);
+    }
 }
 
 TEST_F(AaxHandOver, JoystickAxesMoveTheVectorJoystick)

@@ -4,6 +4,7 @@
 
 #include "AAX_IParameter.h"
 #include "AaxTestHost.h"
+#include "Tavrix_ParameterID.h"
 #include "Tavrix_Parameters.h"
 
 namespace
@@ -304,4 +305,29 @@ TEST(AaxEnumStrings, ItemsOfACommaSeparatedList)
     char buffer[4];
     Tavrix_Parameters::vst_strncpy(buffer, "abcdef", 3);
     EXPECT_STREQ("abc", buffer);
+}
+
+// The identifier of a list index or tag and back: the decimal text of n + 1, also where n + 1
+// leaves the 32-bit ranges, and the list index again for every n the int range holds.
+TEST(AaxParameterIdentifiers, TextOfIndexPlusOneAndBack)
+{
+    const struct
+    {
+        int64_t n;
+        const char* text;
+        int32_t back; // the list index the text names
+    } cases[] = {{0, "1", 0},
+                 {8, "9", 8},
+                 {2147483647, "2147483648", 2147483647},
+                 {4294967295, "4294967296", -1},
+                 {-1, "0", -1},
+                 {-5, "-4", -1},
+                 {-2147483648LL, "-2147483647", -1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.n);
+        const tvxaax::ParameterIDText id(c.n);
+        EXPECT_STREQ(c.text, id.text);
+        EXPECT_EQ(c.back, tvxaax::ListIndexOfIdentifier(id.text));
+    }
 }
