@@ -7,10 +7,6 @@
 
 #include "TvxVSTEditorNumbers.h"
 
-#if defined(TVX_EDITOR_AU)
-#include <AssertMacros.h>
-#endif
-
 namespace VSTGUI
 {
 
@@ -27,21 +23,12 @@ int32 KeyboardHooker::onKeyUp(const VstKeyCode&, CFrame*)
 CTvxVSTEditor::CTvxVSTEditor()
     : m_pFrameUnderConstruction(nullptr),
       m_pTimer(nullptr),
-#if defined(TVX_EDITOR_AAX)
-      m_pAAXParameters(nullptr),
-#endif
       m_bClosing(false),
       m_nKnobMode(3),
       m_bAppendUnits(true),
       m_pControlViewLists(nullptr),
       m_ViewInfo(),
       m_pPlugIn(nullptr),
-#if defined(TVX_EDITOR_AU)
-      m_AUInstance(nullptr),
-      AUEventListener(nullptr),
-#else
-      m_pAAXViewContainer(nullptr),
-#endif
       m_pControlMap(nullptr),
       m_nControlMapCount(0),
       m_ppTextLabels(nullptr),
@@ -111,35 +98,6 @@ void CTvxVSTEditor::setPlugIn(CPlugIn* pPlugIn)
         if (CUICtrl* pCtrl = pPlugIn->getUICtrlByListIndex(static_cast<uint32_t>(i)))
             m_UIControlList.append(*pCtrl);
 }
-
-#if defined(TVX_EDITOR_AU)
-bool CTvxVSTEditor::open(void* pParent, CPlugIn* pPlugIn, const char* pPath, AudioUnit auInstance)
-{
-    if (!pParent)
-        return false;
-    // A second open replaces the first window instead of leaving it behind.
-    if (frame || m_pFrameUnderConstruction)
-        close();
-    // Copies left by an earlier failed open would otherwise be counted twice.
-    while (m_UIControlList.count() > 0)
-        m_UIControlList.del(*m_UIControlList.getAt(m_UIControlList.count() - 1));
-    setPlugIn(pPlugIn);
-    m_AUInstance = auInstance;
-    return openWindow(pParent, pPath);
-}
-#else
-bool CTvxVSTEditor::open(void* pParent, CPlugIn* pPlugIn, void*, unsigned long, const char* pPath)
-{
-    if (!pParent)
-        return false;
-    if (frame || m_pFrameUnderConstruction)
-        close();
-    while (m_UIControlList.count() > 0)
-        m_UIControlList.del(*m_UIControlList.getAt(m_UIControlList.count() - 1));
-    setPlugIn(pPlugIn);
-    return openWindow(pParent, pPath);
-}
-#endif
 
 bool CTvxVSTEditor::openWindow(void* pParent, const char* pPath)
 {
@@ -253,14 +211,7 @@ void CTvxVSTEditor::close()
 
     releasePerKindLists();
 
-#if defined(TVX_EDITOR_AU)
-    if (AUEventListener)
-    {
-        verify_noerr(AUListenerDispose(AUEventListener));
-        AUEventListener = nullptr;
-    }
-    m_AUInstance = nullptr;
-#endif
+    stopListening();
 
     // The count goes with the lists, so that no stale count stands beside a null array.
     releaseControlViewLists();
@@ -358,37 +309,6 @@ CMessageResult CTvxVSTEditor::notify(CBaseObject*, IdStringPtr message)
     return kMessageNotified;
 }
 
-#if defined(TVX_EDITOR_AU)
-void CTvxVSTEditor::idle()
-{
-    if (m_bClosing)
-        return;
-    if (m_ppVuMeters && m_pControlMap && m_pPlugIn)
-    {
-        for (int32 i = 0; i < m_nVuMeterCount; ++i)
-        {
-            CControl* pMeter = m_ppVuMeters[i];
-            if (!pMeter)
-                continue;
-            for (int32_t m : m_nMeterMap)
-            {
-                if (m < 0 || m != pMeter->getTag())
-                    continue;
-                AudioUnitParameterValue value = 0.0f;
-                if (AudioUnitGetParameter(m_AUInstance, static_cast<AudioUnitParameterID>(m),
-                                          kAudioUnitScope_Global, 0, &value) == noErr)
-                {
-                    pMeter->setValue(value);
-                    pMeter->invalid();
-                }
-            }
-        }
-    }
-    if (frame)
-        frame->idle();
-}
-#endif
-
 void CTvxVSTEditor::onMouseEntered(CView*, CFrame*) {}
 
 void CTvxVSTEditor::onMouseExited(CView*, CFrame*) {}
@@ -475,17 +395,5 @@ bool CTvxVSTEditor::controlAndContainerVisible(CControl* pControl)
             return false;
     return true;
 }
-
-#if defined(TVX_EDITOR_AU)
-CMouseEventResult CTvxVSTEditor::sendAAXMouseDown(int32, const CButtonState&)
-{
-    return kMouseEventNotHandled;
-}
-
-CMouseEventResult CTvxVSTEditor::sendAAXMouseMoved(int32, const CButtonState&, const CPoint&)
-{
-    return kMouseEventNotHandled;
-}
-#endif
 
 } // namespace VSTGUI

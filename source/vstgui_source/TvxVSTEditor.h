@@ -6,7 +6,9 @@
 // binding, used on the host's main thread only.
 //
 // Built once per deliverable with one host side: TVX_EDITOR_AU (Audio Unit parameters and event
-// listener) or TVX_EDITOR_AAX (AAX parameters and view container).
+// listener, TvxVSTEditorAU.cpp) or TVX_EDITOR_AAX (AAX parameters and view container,
+// TvxVSTEditorAAX.cpp). The other files are shared; they reach the host only through the private
+// host-side members below, which each flavour's file defines.
 //
 // The binding's order of calls: open, getSize, initPluginCustomGUI, copyControlMap, then
 // initControls and copyMeterMap (Audio Unit) or copyMeterMap and initControls (AAX); later close.
@@ -300,7 +302,7 @@ public:
     KeyboardHooker m_KeyboardHook;
     CVSTGUITimer* m_pTimer; // owned
 #if defined(TVX_EDITOR_AAX)
-    AAX_IEffectParameters* m_pAAXParameters; // not owned
+    AAX_IEffectParameters* m_pAAXParameters = nullptr; // not owned
 #endif
     bool m_bClosing;
     int32 m_nKnobMode;
@@ -311,10 +313,10 @@ public:
     VSTGUI_VIEW_INFO m_ViewInfo; // messages 0 and 1
     CPlugIn* m_pPlugIn;          // not owned
 #if defined(TVX_EDITOR_AU)
-    AudioUnit m_AUInstance;             // not owned
-    AUEventListenerRef AUEventListener; // owned
+    AudioUnit m_AUInstance = nullptr;             // not owned
+    AUEventListenerRef AUEventListener = nullptr; // owned
 #else
-    AAX_IViewContainer* m_pAAXViewContainer; // not owned
+    AAX_IViewContainer* m_pAAXViewContainer = nullptr; // not owned
 #endif
     uint32_t* m_pControlMap; // owned
     int32 m_nControlMapCount;
@@ -387,6 +389,19 @@ private:
     void releasePerKindLists();
     void releaseControlViewLists();
     void sendClosingMessage();
+
+    // ---- the host side, one body per flavour ----
+    // initControls: start hearing the host's parameter changes when bListen asks for it.
+    void listenToHost(bool bListen);
+    // initControls: show the host's present values; false when one cannot be read, which ends
+    // the binding there.
+    bool showHostValues();
+    // close: stop hearing the host and let go of it.
+    void stopListening();
+    // dispatchControlChange, after the controls moved: the host-side follow-up of a change.
+    void rerunDisplayRequests(int nParameter, float fValue);
+    // Whether the knobs and sliders built take the AAX modifier keys.
+    static bool usesAAXModifierKeys();
 
     // Names of the templates being expanded, outermost first: a template already on it builds
     // nothing (recursion through "template" or "template-names").

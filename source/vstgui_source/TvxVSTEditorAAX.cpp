@@ -6,8 +6,6 @@
 
 #include "TvxVSTEditor.h"
 
-#if defined(TVX_EDITOR_AAX)
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -91,6 +89,38 @@ void CTvxVSTEditor::setAAXViewContainer(AAX_IViewContainer* pViewContainer)
 {
     m_pAAXViewContainer = pViewContainer;
 }
+
+// ---- life cycle ----
+
+bool CTvxVSTEditor::open(void* pParent, CPlugIn* pPlugIn, void*, unsigned long, const char* pPath)
+{
+    if (!pParent)
+        return false;
+    if (frame || m_pFrameUnderConstruction)
+        close();
+    while (m_UIControlList.count() > 0)
+        m_UIControlList.del(*m_UIControlList.getAt(m_UIControlList.count() - 1));
+    setPlugIn(pPlugIn);
+    return openWindow(pParent, pPath);
+}
+
+bool CTvxVSTEditor::usesAAXModifierKeys()
+{
+    return true;
+}
+
+// ---- binding: the host reports every parameter itself, through updateGUIControlsAAX ----
+
+void CTvxVSTEditor::listenToHost(bool) {}
+
+bool CTvxVSTEditor::showHostValues()
+{
+    return true;
+}
+
+void CTvxVSTEditor::stopListening() {}
+
+void CTvxVSTEditor::rerunDisplayRequests(int, float) {}
 
 // ---- host to editor ----
 
@@ -514,5 +544,3 @@ CMouseEventResult CTvxVSTEditor::sendAAXMouseMoved(int32 nTag, const CButtonStat
 }
 
 } // namespace VSTGUI
-
-#endif

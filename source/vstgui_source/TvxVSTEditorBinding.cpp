@@ -1,6 +1,6 @@
 // Binding the built controls to the plug-in's control records: the control map and its
-// per-position lists, the meter map, the set-up of the bound controls from their records and, on
-// the Audio Unit side, the event listener and the read-back of the host's present values.
+// per-position lists, the meter map and the set-up of the bound controls from their records. The
+// host side (listening to the host, showing its present values) is the flavour's file.
 
 #include "TvxVSTEditor.h"
 
@@ -12,21 +12,11 @@
 #include "VuMeterZQ.h"
 #include "XYPadZQ.h"
 
-#if defined(TVX_EDITOR_AU)
-#include <AssertMacros.h>
-#endif
-
 namespace VSTGUI
 {
 
 namespace
 {
-
-#if defined(TVX_EDITOR_AU)
-// Seconds between two deliveries of the event listener, and the window that coalesces values.
-constexpr Float32 AUEVENT_GRANULARITY = 0.05f;
-constexpr Float32 AUEVENT_INTERVAL = 0.05f;
-#endif
 
 // The listed views of one kind whose tag is nTag, in list order; null and 0 for none.
 template <class Listed, class Kept>
@@ -137,7 +127,6 @@ void CTvxVSTEditor::copyMeterMap(int32_t* pMeterMap)
 
 void CTvxVSTEditor::initControls(bool bListen)
 {
-    (void)bListen;
     if (!frame)
         return;
     if (!m_pPlugIn || !m_pControlMap)
@@ -149,39 +138,7 @@ void CTvxVSTEditor::initControls(bool bListen)
     m_fDisplayRequestValues.assign(static_cast<size_t>(n) + 2,
                                    std::numeric_limits<float>::quiet_NaN());
 
-#if defined(TVX_EDITOR_AU)
-    if (m_AUInstance && bListen)
-    {
-        if (AUEventListener)
-        {
-            // A second binding replaces the first listener instead of leaving it registered.
-            AUListenerDispose(AUEventListener);
-            AUEventListener = nullptr;
-        }
-        // The checked texts are printed as written: keep each call on one line.
-        // clang-format off
-        verify_noerr(AUEventListenerCreate(EventListenerDispatcher, this, CFRunLoopGetCurrent(), kCFRunLoopDefaultMode, AUEVENT_GRANULARITY, AUEVENT_INTERVAL, &AUEventListener));
-        // clang-format on
-        const AudioUnitEventType types[] = {kAudioUnitEvent_BeginParameterChangeGesture,
-                                            kAudioUnitEvent_EndParameterChangeGesture,
-                                            kAudioUnitEvent_ParameterValueChange};
-        for (AudioUnitEventType type : types)
-        {
-            for (int32 p = 0; p < n + 2; ++p)
-            {
-                AudioUnitEvent auEvent{};
-                auEvent.mEventType = type;
-                auEvent.mArgument.mParameter.mAudioUnit = m_AUInstance;
-                auEvent.mArgument.mParameter.mParameterID = static_cast<AudioUnitParameterID>(p);
-                auEvent.mArgument.mParameter.mScope = kAudioUnitScope_Global;
-                auEvent.mArgument.mParameter.mElement = 0;
-                // clang-format off
-                verify_noerr(AUEventListenerAddEventType(AUEventListener, this, &auEvent));
-                // clang-format on
-            }
-        }
-    }
-#endif
+    listenToHost(bListen);
 
     // Option menus bound to a record list its items; tab-switch menus keep their entries.
     for (int32 i = 0; i < m_nOptionMenuCount; ++i)
@@ -283,17 +240,8 @@ void CTvxVSTEditor::initControls(bool bListen)
                                                        pCtrl->uMeterDetectMode, pCtrl->bLogMeter);
     }
 
-#if defined(TVX_EDITOR_AU)
-    // Show the host's present values, the joystick axes included.
-    for (int32 p = 0; p < n + 2; ++p)
-    {
-        AudioUnitParameterValue value = 0.0f;
-        if (AudioUnitGetParameter(m_AUInstance, static_cast<AudioUnitParameterID>(p),
-                                  kAudioUnitScope_Global, 0, &value) != noErr)
-            return;
-        dispatchControlChange(p, value, false);
-    }
-#endif
+    if (!showHostValues())
+        return;
 
     frame->onActivate(true);
 }

@@ -545,9 +545,7 @@ CView* CTvxVSTEditor::createAnimKnob(pugi::xml_node node, CBitmap* pBitmap, bool
     {
         CKnobZQ* pKnob = new CKnobZQ(getRectFromNode(node), this, nTag, nImages, dHeight, pBitmap,
                                      offset, bSwitchKnob);
-#if defined(TVX_EDITOR_AAX)
-        pKnob->setAAXKnob(true);
-#endif
+        pKnob->setAAXKnob(usesAAXModifierKeys());
         float f = 0.0f;
         double v = 0.0;
         CColor color;
@@ -620,9 +618,7 @@ CView* CTvxVSTEditor::createSlider(pugi::xml_node node, CBitmap* pHandleBitmap,
             CVerticalSliderZQ* pVertical = new CVerticalSliderZQ(
                 rect, this, nTag, nHandleHeight, tvxtext::saturatingAdd(nHeight, 2), pHandleBitmap,
                 pBackgroundBitmap, offset, kBottom);
-#if defined(TVX_EDITOR_AAX)
-            pVertical->setAAXSlider(true);
-#endif
+            pVertical->setAAXSlider(usesAAXModifierKeys());
             if (bSwitchSlider)
                 pVertical->setSwitchSlider(true);
             pSlider = pVertical;
@@ -632,9 +628,7 @@ CView* CTvxVSTEditor::createSlider(pugi::xml_node node, CBitmap* pHandleBitmap,
             CHorizontalSliderZQ* pHorizontal =
                 new CHorizontalSliderZQ(rect, this, nTag, nMinValue, nMaxValue, pHandleBitmap,
                                         pBackgroundBitmap, offset, kLeft);
-#if defined(TVX_EDITOR_AAX)
-            pHorizontal->setAAXSlider(true);
-#endif
+            pHorizontal->setAAXSlider(usesAAXModifierKeys());
             if (bSwitchSlider)
                 pHorizontal->setSwitchSlider(true);
             pSlider = pHorizontal;
