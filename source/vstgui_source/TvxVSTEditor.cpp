@@ -99,6 +99,20 @@ void CTvxVSTEditor::setPlugIn(CPlugIn* pPlugIn)
             m_UIControlList.append(*pCtrl);
 }
 
+bool CTvxVSTEditor::prepareOpen(void* pParent, CPlugIn* pPlugIn)
+{
+    if (!pParent)
+        return false;
+    // A second open replaces the first window instead of leaving it behind.
+    if (frame || m_pFrameUnderConstruction)
+        close();
+    // Copies left by an earlier failed open would otherwise be counted twice.
+    while (m_UIControlList.count() > 0)
+        m_UIControlList.del(*m_UIControlList.getAt(m_UIControlList.count() - 1));
+    setPlugIn(pPlugIn);
+    return true;
+}
+
 bool CTvxVSTEditor::openWindow(void* pParent, const char* pPath)
 {
     if (pPath && !m_XMLParser.loadXMLFile(pPath))
@@ -307,6 +321,35 @@ CMessageResult CTvxVSTEditor::notify(CBaseObject*, IdStringPtr message)
     info.uMessage = kGUITimerPing;
     m_pPlugIn->showGUI(&info);
     return kMessageNotified;
+}
+
+void CTvxVSTEditor::idle()
+{
+    if (m_bClosing)
+        return;
+    if (m_ppVuMeters && m_pControlMap && m_pPlugIn)
+    {
+        for (int32 i = 0; i < m_nVuMeterCount; ++i)
+        {
+            CControl* pMeter = m_ppVuMeters[i];
+            if (!pMeter)
+                continue;
+            for (int32_t m : m_nMeterMap)
+            {
+                if (m < 0 || m != pMeter->getTag())
+                    continue;
+                // A value the host cannot give leaves the meter as it is.
+                float fValue = 0.0f;
+                if (readMeterValue(m, fValue))
+                {
+                    pMeter->setValue(fValue);
+                    pMeter->invalid();
+                }
+            }
+        }
+    }
+    if (frame)
+        frame->idle();
 }
 
 void CTvxVSTEditor::onMouseEntered(CView*, CFrame*) {}

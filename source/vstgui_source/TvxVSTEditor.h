@@ -35,6 +35,7 @@ class AAX_IViewContainer;
 #endif
 
 class CTVXSwitchView;
+class CXYPadZQ;
 
 namespace VSTGUI
 {
@@ -372,6 +373,9 @@ public:
     static void releaseList(T**& ppList, int32& nCount);
 
 private:
+    // open's first steps: no parent fails; an open window closes; the plug-in's records are
+    // copied afresh.
+    bool prepareOpen(void* pParent, CPlugIn* pPlugIn);
     // open's steps after the plug-in is set: description, frame, views, timer.
     bool openWindow(void* pParent, const char* pPath);
     // One view element into pParent (null: a page, returned); bPageMode selects the page rules.
@@ -391,6 +395,18 @@ private:
     void sendClosingMessage();
 
     // ---- the host side, one body per flavour ----
+    // valueChanged: a bound control's value (0 to 1 before its taper) to its host parameter,
+    // followed by the plug-in's display requests.
+    void sendBoundValue(CControl* pControl, CUICtrl* pCtrl, int32 nListIndex, float fValue);
+    // valueChanged: the joystick pad's position to the two joystick parameters; x and y are the
+    // pad's (0 to 1, y pointing down), m_fJoystickX and m_fJoystickY hold the axes already.
+    void sendJoystick(::CXYPadZQ* pPad, float x, float y);
+    // controlBeginEdit and controlEndEdit: a drag's begin or end on the control's parameter.
+    void sendGesture(CControl* pControl, bool bBegin);
+    // checkSendUpdateGUI: one row the plug-in asked for, to the parameter at nListIndex.
+    void sendDisplayRequest(const GUI_PARAMETER& row, int32 nListIndex);
+    // idle: the host's value of a meter parameter; false when it has none to give.
+    bool readMeterValue(int32 nParameter, float& fValue);
     // initControls: start hearing the host's parameter changes when bListen asks for it.
     void listenToHost(bool bListen);
     // initControls: show the host's present values; false when one cannot be read, which ends

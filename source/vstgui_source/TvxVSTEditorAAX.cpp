@@ -18,10 +18,13 @@
 #include "AAXtoVSTGUIButtonState.h"
 #include "KnobZQ.h"
 #include "SliderZQ.h"
+#include "TvxVSTEditorHelpers.h"
 #include "XYPadZQ.h"
 
 namespace VSTGUI
 {
+
+using namespace tvxeditor;
 
 namespace
 {
@@ -36,18 +39,6 @@ std::string parameterID(int32 n)
     return std::to_string(static_cast<long long>(n) + 1);
 }
 
-bool isJoystickPad(const CXYPadZQ& pad)
-{
-    return pad.getTagX() == kJoystickXTag && pad.getTagY() == kJoystickYTag;
-}
-
-std::string takeText(char* pText)
-{
-    std::string text = pText ? pText : "";
-    delete[] pText;
-    return text;
-}
-
 char* emptyText()
 {
     char* pText = new char[1];
@@ -59,21 +50,6 @@ char* emptyText()
 int32 roundToInt(double v)
 {
     return tvxSaturateToInt<int32>(std::floor(v + 0.5));
-}
-
-// Moves a pad to the host's value of one axis; y arrives pointing up.
-void setPadAxis(CXYPadZQ& pad, bool bAxisX, float fValue)
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    CXYPad::calculateXY(pad.getValue(), x, y);
-    y = 1.0f - y;
-    if (bAxisX)
-        x = fValue;
-    else
-        y = fValue;
-    pad.setValue(CXYPad::calculateValue(x, y));
-    pad.invalid();
 }
 
 } // namespace
@@ -94,14 +70,7 @@ void CTvxVSTEditor::setAAXViewContainer(AAX_IViewContainer* pViewContainer)
 
 bool CTvxVSTEditor::open(void* pParent, CPlugIn* pPlugIn, void*, unsigned long, const char* pPath)
 {
-    if (!pParent)
-        return false;
-    if (frame || m_pFrameUnderConstruction)
-        close();
-    while (m_UIControlList.count() > 0)
-        m_UIControlList.del(*m_UIControlList.getAt(m_UIControlList.count() - 1));
-    setPlugIn(pPlugIn);
-    return openWindow(pParent, pPath);
+    return prepareOpen(pParent, pPlugIn) && openWindow(pParent, pPath);
 }
 
 bool CTvxVSTEditor::usesAAXModifierKeys()
@@ -109,7 +78,8 @@ bool CTvxVSTEditor::usesAAXModifierKeys()
     return true;
 }
 
-// ---- binding: the host reports every parameter itself, through updateGUIControlsAAX ----
+// ---- no listener, read-back or re-run: the host reports every parameter itself, through
+// updateGUIControlsAAX ----
 
 void CTvxVSTEditor::listenToHost(bool) {}
 
@@ -124,30 +94,14 @@ void CTvxVSTEditor::rerunDisplayRequests(int, float) {}
 
 // ---- host to editor ----
 
-void CTvxVSTEditor::idle()
+bool CTvxVSTEditor::readMeterValue(int32 nParameter, float& fValue)
 {
-    if (m_bClosing)
-        return;
-    if (m_ppVuMeters && m_pControlMap && m_pPlugIn && m_pAAXParameters)
-    {
-        for (int32 i = 0; i < m_nVuMeterCount; ++i)
-        {
-            CControl* pMeter = m_ppVuMeters[i];
-            if (!pMeter)
-                continue;
-            for (int32_t m : m_nMeterMap)
-            {
-                if (m < 0 || m != pMeter->getTag())
-                    continue;
-                double value = 0.0;
-                m_pAAXParameters->GetParameterNormalizedValue(parameterID(m).c_str(), &value);
-                pMeter->setValue(static_cast<float>(value));
-                pMeter->invalid();
-            }
-        }
-    }
-    if (frame)
-        frame->idle();
+    if (!m_pAAXParameters)
+        return false;
+    double value = 0.0;
+    m_pAAXParameters->GetParameterNormalizedValue(parameterID(nParameter).c_str(), &value);
+    fValue = static_cast<float>(value);
+    return true;
 }
 
 void CTvxVSTEditor::updateGUIControlsAAX(int nListIndex, float fNormalizedValue)
@@ -175,8 +129,7 @@ void CTvxVSTEditor::updateGUIControlsAAX(int nListIndex, float fNormalizedValue)
         return;
     }
 
-    std::string units = pCtrl->pUnits ? pCtrl->pUnits : "";
-    trim(units);
+    const std::string units = unitsOf(*pCtrl);
     float fDisplay = v;
     if (pCtrl->bLogTaper)
         fDisplay = calcLogPluginValue(v);
@@ -367,77 +320,18 @@ CUICtrl* CTvxVSTEditor::getGUI_UICtrlByControlID(uint32_t uControlID)
 
 // ---- editor to host ----
 
-void CTvxVSTEditor::valueChanged(CControl* pControl)
+void CTvxVSTEditor::sendBoundValue(CControl* pControl, CUICtrl* pCtrl, int32 nListIndex,
+                                   float fValue)
 {
-    if (!m_pPlugIn || !pControl)
-        return;
-    const int32 nTag = pControl->getTag();
-
-    // The assignable buttons talk to the plug-in directly, on every notification.
-    if (nTag >= kFirstAssignableButtonTag && nTag <= kLastAssignableButtonTag)
-    {
-        m_pPlugIn->userInterfaceChange(kFirstAssignableButtonID + nTag - kFirstAssignableButtonTag);
-        return;
-    }
-    if (!m_pControlMap)
-        return;
-
-    if (nTag == kJoystickPadTag && findJoystickXYPad(pControl))
-    {
-        auto* pPad = dynamic_cast<CXYPadZQ*>(pControl);
-        if (pPad && isJoystickPad(*pPad))
-        {
-            float x = 0.0f;
-            float y = 0.0f;
-            CXYPad::calculateXY(pPad->getValue(), x, y);
-            const float fJoystickX = 2.0f * x - 1.0f;
-            const float fJoystickY = 1.0f - 2.0f * y; // the top of the pad is +1
-            if (!std::isfinite(fJoystickX) || !std::isfinite(fJoystickY))
-                return;
-            m_fJoystickX = fJoystickX;
-            m_fJoystickY = fJoystickY;
-            const int n = m_UIControlList.count();
-            setAAXParameterFromGUIControl(nullptr, nullptr, n, x, true);
-            setAAXParameterFromGUIControl(nullptr, nullptr, n + 1, 1.0f - y, true);
-            return;
-        }
-    }
-
-    if (nTag == kTwoControlPadTag && findJoystickXYPad(pControl))
-    {
-        if (auto* pPad = dynamic_cast<CXYPadZQ*>(pControl))
-        {
-            float x = 0.0f;
-            float y = 0.0f;
-            CXYPad::calculateXY(pPad->getValue(), x, y);
-            // An axis whose tag names no bound control sends nothing.
-            int32 nIndexX = -1;
-            if (CUICtrl* pCtrlX = getRecordForTag(pPad->getTagX(), &nIndexX))
-                setAAXParameterFromGUIControl(pPad, pCtrlX, nIndexX, x, true);
-            int32 nIndexY = -1;
-            if (CUICtrl* pCtrlY = getRecordForTag(pPad->getTagY(), &nIndexY))
-                setAAXParameterFromGUIControl(pPad, pCtrlY, nIndexY, 1.0f - y, true);
-            return;
-        }
-    }
-
-    if (nTag >= kFirstTabSwitchTag && nTag <= kLastTabSwitchTag)
-    {
-        const float fValue = pControl->getValue();
-        doTabControlSwitch(nTag, fValue);
-        // A value that names no item leaves the other tab controls as they are.
-        if (std::isfinite(fValue))
-            syncTabViews(pControl, nTag, tvxSaturateToInt<int>(fValue));
-        return;
-    }
-
-    int32 nListIndex = -1;
-    CUICtrl* pCtrl = getRecordForTag(nTag, &nListIndex);
-    if (!pCtrl)
-        return;
-    const float fValue = isTextEditControl(pControl) ? updateEditControl(pControl, pCtrl)
-                                                     : pControl->getValueNormalized();
     setAAXParameterFromGUIControl(pControl, pCtrl, nListIndex, fValue, true);
+}
+
+void CTvxVSTEditor::sendJoystick(CXYPadZQ*, float x, float y)
+{
+    // The axes' parameters follow the control records'; their tapers make -1 to 1 of 0 to 1.
+    const int n = m_UIControlList.count();
+    setAAXParameterFromGUIControl(nullptr, nullptr, n, x, true);
+    setAAXParameterFromGUIControl(nullptr, nullptr, n + 1, 1.0f - y, true);
 }
 
 void CTvxVSTEditor::setAAXParameterFromGUIControl(CControl* pControl, CUICtrl* pCtrl,
@@ -464,58 +358,40 @@ void CTvxVSTEditor::setAAXParameterFromGUIControl(CControl* pControl, CUICtrl* p
                            getActualPluginParameterValue(pCtrl, pControl, fValue), false);
 }
 
-void CTvxVSTEditor::checkSendUpdateGUI(int nControlID, float fValue, bool bFlag)
+void CTvxVSTEditor::sendGesture(CControl* pControl, bool bBegin)
 {
-    if (!m_pPlugIn)
+    if (!m_pAAXParameters)
         return;
-    CLinkedList<GUI_PARAMETER> guiParameters;
-    if (!m_pPlugIn->checkUpdateGUI(nControlID, fValue, guiParameters, bFlag))
+    const std::string id = parameterID(pControl->getTag());
+    if (bBegin)
+        m_pAAXParameters->TouchParameter(id.c_str());
+    else
+        m_pAAXParameters->ReleaseParameter(id.c_str());
+}
+
+void CTvxVSTEditor::sendDisplayRequest(const GUI_PARAMETER& row, int32 nListIndex)
+{
+    CUICtrl* pCtrl = getGUI_UICtrlByControlID(row.uControlID);
+    if (!pCtrl || !m_pAAXParameters)
         return;
-    const int nRows = guiParameters.count();
-    for (int r = 0; r < nRows; ++r)
+    AAX_IParameter* pParameter = nullptr;
+    if (m_pAAXParameters->GetParameter(parameterID(nListIndex).c_str(), &pParameter) !=
+            AAX_SUCCESS ||
+        !pParameter)
+        return;
+    switch (pCtrl->uDataType)
     {
-        const GUI_PARAMETER* pRow = guiParameters.getAt(r);
-        // A value that is not finite is no value for the host.
-        if (!pRow || !std::isfinite(pRow->fActualValue))
-            continue;
-        const int32 nListIndex = getGUI_UICtrlIndexByControlID(pRow->uControlID);
-        CUICtrl* pCtrl = getGUI_UICtrlByControlID(pRow->uControlID);
-        if (!pCtrl || nListIndex < 0 || !m_pAAXParameters)
-            continue;
-        AAX_IParameter* pParameter = nullptr;
-        if (m_pAAXParameters->GetParameter(parameterID(nListIndex).c_str(), &pParameter) !=
-                AAX_SUCCESS ||
-            !pParameter)
-            continue;
-        switch (pCtrl->uDataType)
-        {
-        case kDataFloat:
-        case kDataDouble:
-            pParameter->SetValueWithFloat(pRow->fActualValue);
-            break;
-        case kDataInt:
-        case kDataUINT:
-            pParameter->SetValueWithInt32(tvxSaturateToInt<int32_t>(pRow->fActualValue));
-            break;
-        default:
-            break;
-        }
+    case kDataFloat:
+    case kDataDouble:
+        pParameter->SetValueWithFloat(row.fActualValue);
+        break;
+    case kDataInt:
+    case kDataUINT:
+        pParameter->SetValueWithInt32(tvxSaturateToInt<int32_t>(row.fActualValue));
+        break;
+    default:
+        break;
     }
-    m_pPlugIn->clearUpdateGUIParameters(guiParameters);
-}
-
-void CTvxVSTEditor::controlBeginEdit(CControl* pControl)
-{
-    if (!pControl || !m_pAAXParameters)
-        return;
-    m_pAAXParameters->TouchParameter(parameterID(pControl->getTag()).c_str());
-}
-
-void CTvxVSTEditor::controlEndEdit(CControl* pControl)
-{
-    if (!pControl || !m_pAAXParameters)
-        return;
-    m_pAAXParameters->ReleaseParameter(parameterID(pControl->getTag()).c_str());
 }
 
 // ---- mouse events offered to the host ----

@@ -22,9 +22,35 @@ namespace
 constexpr Float32 AUEVENT_GRANULARITY = 0.05f;
 constexpr Float32 AUEVENT_INTERVAL = 0.05f;
 
-bool isJoystickPad(const CXYPadZQ& pad)
+// A parameter of the instance, in global scope, element 0: the only kind the editor names.
+AudioUnitParameter globalParameter(AudioUnit unit, AudioUnitParameterID uParameter)
 {
-    return pad.getTagX() == kJoystickXTag && pad.getTagY() == kJoystickYTag;
+    return {unit, uParameter, kAudioUnitScope_Global, 0};
+}
+
+// The event record of a parameter event.
+AudioUnitEvent parameterEvent(AudioUnitEventType type, AudioUnit unit,
+                              AudioUnitParameterID uParameter)
+{
+    AudioUnitEvent auEvent{};
+    auEvent.mEventType = type;
+    auEvent.mArgument.mParameter = globalParameter(unit, uParameter);
+    return auEvent;
+}
+
+// Sets a host parameter; the editor's listener sends it, pSender is the sending object.
+void setParameter(const CTvxVSTEditor& editor, void* pSender, AudioUnitParameterID uParameter,
+                  AudioUnitParameterValue value)
+{
+    const AudioUnitParameter parameter = globalParameter(editor.m_AUInstance, uParameter);
+    AUParameterSet(editor.AUEventListener, pSender, &parameter, value, 0);
+}
+
+// Reads a host parameter; false when the instance cannot give it.
+bool getParameter(const CTvxVSTEditor& editor, int32 nParameter, AudioUnitParameterValue& value)
+{
+    return AudioUnitGetParameter(editor.m_AUInstance, static_cast<AudioUnitParameterID>(nParameter),
+                                 kAudioUnitScope_Global, 0, &value) == noErr;
 }
 
 } // namespace
@@ -33,48 +59,22 @@ bool isJoystickPad(const CXYPadZQ& pad)
 
 bool CTvxVSTEditor::open(void* pParent, CPlugIn* pPlugIn, const char* pPath, AudioUnit auInstance)
 {
-    if (!pParent)
+    if (!prepareOpen(pParent, pPlugIn))
         return false;
-    // A second open replaces the first window instead of leaving it behind.
-    if (frame || m_pFrameUnderConstruction)
-        close();
-    // Copies left by an earlier failed open would otherwise be counted twice.
-    while (m_UIControlList.count() > 0)
-        m_UIControlList.del(*m_UIControlList.getAt(m_UIControlList.count() - 1));
-    setPlugIn(pPlugIn);
     m_AUInstance = auInstance;
     return openWindow(pParent, pPath);
 }
 
-void CTvxVSTEditor::idle()
+bool CTvxVSTEditor::readMeterValue(int32 nParameter, float& fValue)
 {
-    if (m_bClosing)
-        return;
-    if (m_ppVuMeters && m_pControlMap && m_pPlugIn)
-    {
-        for (int32 i = 0; i < m_nVuMeterCount; ++i)
-        {
-            CControl* pMeter = m_ppVuMeters[i];
-            if (!pMeter)
-                continue;
-            for (int32_t m : m_nMeterMap)
-            {
-                if (m < 0 || m != pMeter->getTag())
-                    continue;
-                AudioUnitParameterValue value = 0.0f;
-                if (AudioUnitGetParameter(m_AUInstance, static_cast<AudioUnitParameterID>(m),
-                                          kAudioUnitScope_Global, 0, &value) == noErr)
-                {
-                    pMeter->setValue(value);
-                    pMeter->invalid();
-                }
-            }
-        }
-    }
-    if (frame)
-        frame->idle();
+    AudioUnitParameterValue value = 0.0f;
+    if (!getParameter(*this, nParameter, value))
+        return false;
+    fValue = value;
+    return true;
 }
 
+// Clicks and drags reach the controls unchanged.
 CMouseEventResult CTvxVSTEditor::sendAAXMouseDown(int32, const CButtonState&)
 {
     return kMouseEventNotHandled;
@@ -94,49 +94,44 @@ bool CTvxVSTEditor::usesAAXModifierKeys()
 
 void CTvxVSTEditor::listenToHost(bool bListen)
 {
-    const int32 n = m_UIControlList.count();
-    if (m_AUInstance && bListen)
+    if (!m_AUInstance || !bListen)
+        return;
+    if (AUEventListener)
     {
-        if (AUEventListener)
+        // A second binding replaces the first listener instead of leaving it registered.
+        AUListenerDispose(AUEventListener);
+        AUEventListener = nullptr;
+    }
+    // The checked texts are printed as written: keep each call on one line.
+    // clang-format off
+    verify_noerr(AUEventListenerCreate(EventListenerDispatcher, this, CFRunLoopGetCurrent(), kCFRunLoopDefaultMode, AUEVENT_GRANULARITY, AUEVENT_INTERVAL, &AUEventListener));
+    // clang-format on
+    // The control records' parameters and the two joystick axes after them.
+    const int32 nParameters = m_UIControlList.count() + 2;
+    const AudioUnitEventType types[] = {kAudioUnitEvent_BeginParameterChangeGesture,
+                                        kAudioUnitEvent_EndParameterChangeGesture,
+                                        kAudioUnitEvent_ParameterValueChange};
+    for (AudioUnitEventType type : types)
+    {
+        for (int32 p = 0; p < nParameters; ++p)
         {
-            // A second binding replaces the first listener instead of leaving it registered.
-            AUListenerDispose(AUEventListener);
-            AUEventListener = nullptr;
-        }
-        // The checked texts are printed as written: keep each call on one line.
-        // clang-format off
-        verify_noerr(AUEventListenerCreate(EventListenerDispatcher, this, CFRunLoopGetCurrent(), kCFRunLoopDefaultMode, AUEVENT_GRANULARITY, AUEVENT_INTERVAL, &AUEventListener));
-        // clang-format on
-        const AudioUnitEventType types[] = {kAudioUnitEvent_BeginParameterChangeGesture,
-                                            kAudioUnitEvent_EndParameterChangeGesture,
-                                            kAudioUnitEvent_ParameterValueChange};
-        for (AudioUnitEventType type : types)
-        {
-            for (int32 p = 0; p < n + 2; ++p)
-            {
-                AudioUnitEvent auEvent{};
-                auEvent.mEventType = type;
-                auEvent.mArgument.mParameter.mAudioUnit = m_AUInstance;
-                auEvent.mArgument.mParameter.mParameterID = static_cast<AudioUnitParameterID>(p);
-                auEvent.mArgument.mParameter.mScope = kAudioUnitScope_Global;
-                auEvent.mArgument.mParameter.mElement = 0;
-                // clang-format off
-                verify_noerr(AUEventListenerAddEventType(AUEventListener, this, &auEvent));
-                // clang-format on
-            }
+            const AudioUnitEvent auEvent =
+                parameterEvent(type, m_AUInstance, static_cast<AudioUnitParameterID>(p));
+            // clang-format off
+            verify_noerr(AUEventListenerAddEventType(AUEventListener, this, &auEvent));
+            // clang-format on
         }
     }
 }
 
 bool CTvxVSTEditor::showHostValues()
 {
-    const int32 n = m_UIControlList.count();
-    // Show the host's present values, the joystick axes included.
-    for (int32 p = 0; p < n + 2; ++p)
+    // The host's present values, the joystick axes included.
+    const int32 nParameters = m_UIControlList.count() + 2;
+    for (int32 p = 0; p < nParameters; ++p)
     {
         AudioUnitParameterValue value = 0.0f;
-        if (AudioUnitGetParameter(m_AUInstance, static_cast<AudioUnitParameterID>(p),
-                                  kAudioUnitScope_Global, 0, &value) != noErr)
+        if (!getParameter(*this, p, value))
             return false;
         dispatchControlChange(p, value, false);
     }
@@ -155,109 +150,31 @@ void CTvxVSTEditor::stopListening()
 
 // ---- editor to host ----
 
-void CTvxVSTEditor::valueChanged(CControl* pControl)
+void CTvxVSTEditor::sendBoundValue(CControl* pControl, CUICtrl* pCtrl, int32 nListIndex,
+                                   float fValue)
 {
-    if (!m_pPlugIn || !pControl)
-        return;
-    const int32 nTag = pControl->getTag();
-
-    // The assignable buttons talk to the plug-in directly, on every notification.
-    if (nTag >= kFirstAssignableButtonTag && nTag <= kLastAssignableButtonTag)
-    {
-        m_pPlugIn->userInterfaceChange(kFirstAssignableButtonID + nTag - kFirstAssignableButtonTag);
-        return;
-    }
-    if (!m_pControlMap)
-        return;
-
-    if (nTag == kJoystickPadTag && findJoystickXYPad(pControl))
-    {
-        auto* pPad = dynamic_cast<CXYPadZQ*>(pControl);
-        if (pPad && isJoystickPad(*pPad))
-        {
-            float x = 0.0f;
-            float y = 0.0f;
-            CXYPad::calculateXY(pPad->getValue(), x, y);
-            const float fJoystickX = 2.0f * x - 1.0f;
-            const float fJoystickY = 1.0f - 2.0f * y; // the top of the pad is +1
-            if (!std::isfinite(fJoystickX) || !std::isfinite(fJoystickY))
-                return;
-            m_fJoystickX = fJoystickX;
-            m_fJoystickY = fJoystickY;
-            const auto n = static_cast<AudioUnitParameterID>(m_UIControlList.count());
-            const AudioUnitParameter axisX{m_AUInstance, n, kAudioUnitScope_Global, 0};
-            const AudioUnitParameter axisY{m_AUInstance, n + 1, kAudioUnitScope_Global, 0};
-            AUParameterSet(AUEventListener, pPad, &axisX, fJoystickX, 0);
-            AUParameterSet(AUEventListener, pPad, &axisY, fJoystickY, 0);
-            return;
-        }
-    }
-
-    if (nTag == kTwoControlPadTag && findJoystickXYPad(pControl))
-    {
-        if (auto* pPad = dynamic_cast<CXYPadZQ*>(pControl))
-        {
-            float x = 0.0f;
-            float y = 0.0f;
-            CXYPad::calculateXY(pPad->getValue(), x, y);
-            y = 1.0f - y;
-            // An axis whose tag names no bound control sends nothing.
-            int32 nIndexX = -1;
-            if (CUICtrl* pCtrlX = getRecordForTag(pPad->getTagX(), &nIndexX))
-                setAUEventFromGUIControl(pPad, pCtrlX, nIndexX, x, true);
-            int32 nIndexY = -1;
-            if (CUICtrl* pCtrlY = getRecordForTag(pPad->getTagY(), &nIndexY))
-                setAUEventFromGUIControl(pPad, pCtrlY, nIndexY, y, true);
-            return;
-        }
-    }
-
-    if (nTag >= kFirstTabSwitchTag && nTag <= kLastTabSwitchTag)
-    {
-        const float fValue = pControl->getValue();
-        doTabControlSwitch(nTag, fValue);
-        // A value that names no item leaves the other tab controls as they are.
-        if (std::isfinite(fValue))
-            syncTabViews(pControl, nTag, tvxSaturateToInt<int>(fValue));
-        return;
-    }
-
-    int32 nListIndex = -1;
-    CUICtrl* pCtrl = getRecordForTag(nTag, &nListIndex);
-    if (!pCtrl)
-        return;
-    const float fValue = isTextEditControl(pControl) ? updateEditControl(pControl, pCtrl)
-                                                     : pControl->getValueNormalized();
     setAUEventFromGUIControl(pControl, pCtrl, nListIndex, fValue, true);
 }
 
-namespace
+void CTvxVSTEditor::sendJoystick(CXYPadZQ* pPad, float, float)
 {
+    // The axes' parameters follow the control records' and carry -1 to 1.
+    const auto n = static_cast<AudioUnitParameterID>(m_UIControlList.count());
+    setParameter(*this, pPad, n, m_fJoystickX);
+    setParameter(*this, pPad, n + 1, m_fJoystickY);
+}
 
-// A gesture on the parameter of the control's tag. A tag that names no bound control names no
-// parameter, and as an ID -1 would stand for every parameter of the unit: nothing is sent.
-void notifyGesture(CTvxVSTEditor& editor, AudioUnitEventType type, CControl* pControl)
+void CTvxVSTEditor::sendGesture(CControl* pControl, bool bBegin)
 {
-    if (!pControl || pControl->getTag() < 0 || !editor.getRecordForTag(pControl->getTag()))
+    // A tag that names no bound control names no parameter, and as an ID -1 would stand for
+    // every parameter of the unit: nothing is sent.
+    if (pControl->getTag() < 0 || !getRecordForTag(pControl->getTag()))
         return;
-    AudioUnitEvent auEvent{};
-    auEvent.mEventType = type;
-    auEvent.mArgument.mParameter = {editor.m_AUInstance,
-                                    static_cast<AudioUnitParameterID>(pControl->getTag()),
-                                    kAudioUnitScope_Global, 0};
-    AUEventListenerNotify(editor.AUEventListener, nullptr, &auEvent);
-}
-
-} // namespace
-
-void CTvxVSTEditor::controlBeginEdit(CControl* pControl)
-{
-    notifyGesture(*this, kAudioUnitEvent_BeginParameterChangeGesture, pControl);
-}
-
-void CTvxVSTEditor::controlEndEdit(CControl* pControl)
-{
-    notifyGesture(*this, kAudioUnitEvent_EndParameterChangeGesture, pControl);
+    const AudioUnitEvent auEvent =
+        parameterEvent(bBegin ? kAudioUnitEvent_BeginParameterChangeGesture
+                              : kAudioUnitEvent_EndParameterChangeGesture,
+                       m_AUInstance, static_cast<AudioUnitParameterID>(pControl->getTag()));
+    AUEventListenerNotify(AUEventListener, nullptr, &auEvent);
 }
 
 void CTvxVSTEditor::setAUEventFromGUIControl(CControl* pControl, CUICtrl* pCtrl, int nListIndex,
@@ -279,38 +196,20 @@ void CTvxVSTEditor::setAUEventFromGUIControl(CControl* pControl, CUICtrl* pCtrl,
     // A value that is not finite would reach the effect's variables through the host.
     if (!std::isfinite(fPlain))
         return;
-    const AudioUnitParameter parameter{m_AUInstance, static_cast<AudioUnitParameterID>(nListIndex),
-                                       kAudioUnitScope_Global, 0};
-    AUParameterSet(AUEventListener, pControl, &parameter, fPlain, 0);
+    setParameter(*this, pControl, static_cast<AudioUnitParameterID>(nListIndex), fPlain);
     if (bNotify)
         checkSendUpdateGUI(static_cast<int>(pCtrl->uControlID), fPlain, false);
 }
 
-void CTvxVSTEditor::checkSendUpdateGUI(int nControlID, float fValue, bool bFlag)
+void CTvxVSTEditor::sendDisplayRequest(const GUI_PARAMETER& row, int32 nListIndex)
 {
-    if (!m_pPlugIn)
-        return;
-    CLinkedList<GUI_PARAMETER> guiParameters;
-    if (!m_pPlugIn->checkUpdateGUI(nControlID, fValue, guiParameters, bFlag))
-        return;
-    const int nRows = guiParameters.count();
-    for (int i = 0; i < nRows; ++i)
-    {
-        const GUI_PARAMETER* pRow = guiParameters.getAt(i);
-        if (!pRow || !std::isfinite(pRow->fActualValue))
-            continue;
-        // A row naming no control has no parameter to set.
-        const int32 nListIndex = getGUI_UICtrlIndexByControlID(pRow->uControlID);
-        if (nListIndex < 0)
-            continue;
-        if (static_cast<size_t>(nListIndex) < m_fDisplayRequestValues.size())
-            m_fDisplayRequestValues[static_cast<size_t>(nListIndex)] = pRow->fActualValue;
-        const AudioUnitParameter parameter{
-            m_AUInstance, static_cast<AudioUnitParameterID>(nListIndex), kAudioUnitScope_Global, 0};
-        AUParameterSet(AUEventListener, AUEventListener, &parameter, pRow->fActualValue, 0);
-    }
-    m_pPlugIn->clearUpdateGUIParameters(guiParameters);
+    if (static_cast<size_t>(nListIndex) < m_fDisplayRequestValues.size())
+        m_fDisplayRequestValues[static_cast<size_t>(nListIndex)] = row.fActualValue;
+    setParameter(*this, AUEventListener, static_cast<AudioUnitParameterID>(nListIndex),
+                 row.fActualValue);
 }
+
+// ---- host to editor ----
 
 void EventListenerDispatcher(void* pCallbackRefCon, void*, const AudioUnitEvent* pEvent, UInt64,
                              AudioUnitParameterValue value)
@@ -325,10 +224,9 @@ void EventListenerDispatcher(void* pCallbackRefCon, void*, const AudioUnitEvent*
     pEditor->dispatchControlChange(static_cast<int>(uParameter), value, true);
 }
 
-// ---- host to editor ----
-
 void CTvxVSTEditor::rerunDisplayRequests(int nParameter, float fValue)
 {
+    // Only a change of the last control's parameter asks the plug-in again, for every control.
     const int n = m_UIControlList.count();
     if (n <= 0 || nParameter != n - 1)
         return;
@@ -345,8 +243,7 @@ void CTvxVSTEditor::rerunDisplayRequests(int nParameter, float fValue)
     for (int i = 0; i < n; ++i)
     {
         AudioUnitParameterValue value = 0.0f;
-        if (AudioUnitGetParameter(m_AUInstance, static_cast<AudioUnitParameterID>(i),
-                                  kAudioUnitScope_Global, 0, &value) != noErr)
+        if (!getParameter(*this, i, value))
             return;
         if (CUICtrl* pCtrl = m_UIControlList.getAt(i))
             checkSendUpdateGUI(static_cast<int>(pCtrl->uControlID), value, true);

@@ -1,8 +1,9 @@
 // Values between the controls and the host's parameters, both ways: the tapers, the listener side
 // (a moved control sets its host parameter, with gestures around drags), the reserved controls
 // (assignable buttons, joystick pad, XY pads bound to two controls, tab switches), and the moves
-// of the bound controls when a parameter changes. The calls to the host are the flavour's file
-// (TvxVSTEditorAU.cpp, TvxVSTEditorAAX.cpp).
+// of the bound controls when a parameter changes. The listener is one path for both hosts; what
+// it sends goes through the host-side members of the flavour's file (TvxVSTEditorAU.cpp,
+// TvxVSTEditorAAX.cpp).
 
 #include "TvxVSTEditor.h"
 
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "TVXSwitchView.h"
+#include "TvxVSTEditorHelpers.h"
 #include "TvxVSTEditorNumbers.h"
 #include "XYPadZQ.h"
 #include "synthfunctions.h"
@@ -21,16 +23,13 @@
 namespace VSTGUI
 {
 
+using namespace tvxeditor;
+
 namespace
 {
 
 // 5/12: one decade of the log taper per 5/12 of the normalized range.
 constexpr double kLogTaperSlope = 0.4166666666666667;
-
-bool isJoystickPad(const CXYPadZQ& pad)
-{
-    return pad.getTagX() == kJoystickXTag && pad.getTagY() == kJoystickYTag;
-}
 
 // lo·2^(x·log2(hi/lo)) needs 0 < lo < hi; other limits fall back to the linear taper.
 bool hasVoltOctaveRange(const CUICtrl& ctrl)
@@ -39,25 +38,12 @@ bool hasVoltOctaveRange(const CUICtrl& ctrl)
            std::isfinite(ctrl.fDisplayMax);
 }
 
-std::string unitsOf(const CUICtrl& ctrl)
-{
-    std::string units = ctrl.pUnits ? ctrl.pUnits : "";
-    return CTvxVSTEditor::trim(units);
-}
-
 // One of the editor's per-kind lists.
 struct ControlList
 {
     CControl* const* ppList;
     int32 nCount;
 };
-
-std::string takeText(char* pText)
-{
-    std::string text = pText ? pText : "";
-    delete[] pText;
-    return text;
-}
 
 } // namespace
 
@@ -76,6 +62,113 @@ int32 CTvxVSTEditor::controlModifierClicked(CControl*, long)
 void CTvxVSTEditor::controlTagWillChange(CControl*) {}
 
 void CTvxVSTEditor::controlTagDidChange(CControl*) {}
+
+void CTvxVSTEditor::valueChanged(CControl* pControl)
+{
+    if (!m_pPlugIn || !pControl)
+        return;
+    const int32 nTag = pControl->getTag();
+
+    // The assignable buttons talk to the plug-in directly, on every notification.
+    if (nTag >= kFirstAssignableButtonTag && nTag <= kLastAssignableButtonTag)
+    {
+        m_pPlugIn->userInterfaceChange(kFirstAssignableButtonID + nTag - kFirstAssignableButtonTag);
+        return;
+    }
+    if (!m_pControlMap)
+        return;
+
+    if (nTag == kJoystickPadTag && findJoystickXYPad(pControl))
+    {
+        auto* pPad = dynamic_cast<CXYPadZQ*>(pControl);
+        if (pPad && isJoystickPad(*pPad))
+        {
+            float x = 0.0f;
+            float y = 0.0f;
+            CXYPad::calculateXY(pPad->getValue(), x, y);
+            const float fJoystickX = 2.0f * x - 1.0f;
+            const float fJoystickY = 1.0f - 2.0f * y; // the top of the pad is +1
+            if (!std::isfinite(fJoystickX) || !std::isfinite(fJoystickY))
+                return;
+            m_fJoystickX = fJoystickX;
+            m_fJoystickY = fJoystickY;
+            sendJoystick(pPad, x, y);
+            return;
+        }
+    }
+
+    if (nTag == kTwoControlPadTag && findJoystickXYPad(pControl))
+    {
+        if (auto* pPad = dynamic_cast<CXYPadZQ*>(pControl))
+        {
+            float x = 0.0f;
+            float y = 0.0f;
+            CXYPad::calculateXY(pPad->getValue(), x, y);
+            y = 1.0f - y;
+            // An axis whose tag names no bound control sends nothing.
+            int32 nIndexX = -1;
+            if (CUICtrl* pCtrlX = getRecordForTag(pPad->getTagX(), &nIndexX))
+                sendBoundValue(pPad, pCtrlX, nIndexX, x);
+            int32 nIndexY = -1;
+            if (CUICtrl* pCtrlY = getRecordForTag(pPad->getTagY(), &nIndexY))
+                sendBoundValue(pPad, pCtrlY, nIndexY, y);
+            return;
+        }
+    }
+
+    if (nTag >= kFirstTabSwitchTag && nTag <= kLastTabSwitchTag)
+    {
+        const float fValue = pControl->getValue();
+        doTabControlSwitch(nTag, fValue);
+        // A value that names no item leaves the other tab controls as they are.
+        if (std::isfinite(fValue))
+            syncTabViews(pControl, nTag, tvxSaturateToInt<int>(fValue));
+        return;
+    }
+
+    int32 nListIndex = -1;
+    CUICtrl* pCtrl = getRecordForTag(nTag, &nListIndex);
+    if (!pCtrl)
+        return;
+    const float fValue = isTextEditControl(pControl) ? updateEditControl(pControl, pCtrl)
+                                                     : pControl->getValueNormalized();
+    sendBoundValue(pControl, pCtrl, nListIndex, fValue);
+}
+
+void CTvxVSTEditor::controlBeginEdit(CControl* pControl)
+{
+    if (pControl)
+        sendGesture(pControl, true);
+}
+
+void CTvxVSTEditor::controlEndEdit(CControl* pControl)
+{
+    if (pControl)
+        sendGesture(pControl, false);
+}
+
+void CTvxVSTEditor::checkSendUpdateGUI(int nControlID, float fValue, bool bFlag)
+{
+    if (!m_pPlugIn)
+        return;
+    CLinkedList<GUI_PARAMETER> guiParameters;
+    if (!m_pPlugIn->checkUpdateGUI(nControlID, fValue, guiParameters, bFlag))
+        return;
+    const int nRows = guiParameters.count();
+    for (int i = 0; i < nRows; ++i)
+    {
+        const GUI_PARAMETER* pRow = guiParameters.getAt(i);
+        // A value that is not finite is no value for the host.
+        if (!pRow || !std::isfinite(pRow->fActualValue))
+            continue;
+        // A row naming no control has no parameter to set.
+        const int32 nListIndex = getGUI_UICtrlIndexByControlID(pRow->uControlID);
+        if (nListIndex < 0)
+            continue;
+        sendDisplayRequest(*pRow, nListIndex);
+    }
+    m_pPlugIn->clearUpdateGUIParameters(guiParameters);
+}
 
 // ---- editor to host ----
 
@@ -507,22 +600,9 @@ void CTvxVSTEditor::updateXYPads(int nParameter, float fValue)
         auto* pPad = dynamic_cast<CXYPadZQ*>(m_ppXYPads[i]);
         if (!pPad || pPad->m_bMouseDown)
             continue;
-        float x = 0.0f;
-        float y = 0.0f;
-
         // The joystick axes: -1..1 across the pad, y pointing up.
         if (isJoystickPad(*pPad) && (nParameter == n || nParameter == n + 1))
-        {
-            CXYPad::calculateXY(pPad->getValue(), x, y);
-            y = 1.0f - y;
-            const auto fUnipolar = static_cast<float>(bipolarToUnipolar(fValue));
-            if (nParameter == n)
-                x = fUnipolar;
-            else
-                y = fUnipolar;
-            pPad->setValue(CXYPad::calculateValue(x, y));
-            pPad->invalid();
-        }
+            setPadAxis(*pPad, nParameter == n, static_cast<float>(bipolarToUnipolar(fValue)));
 
         const bool bAxisX = pPad->getTagX() == nParameter;
         if (!bAxisX && pPad->getTagY() != nParameter)
@@ -530,6 +610,8 @@ void CTvxVSTEditor::updateXYPads(int nParameter, float fValue)
         CUICtrl* pCtrl = getRecordForTag(bAxisX ? pPad->getTagX() : pPad->getTagY());
         if (!pCtrl)
             return;
+        float x = 0.0f;
+        float y = 0.0f;
         CXYPad::calculateXY(pPad->getValue(), x, y);
         y = 1.0f - y;
         const float fLinear = calcSliderVariable(pCtrl->fDisplayMin, pCtrl->fDisplayMax, fValue);
