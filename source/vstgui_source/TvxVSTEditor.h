@@ -394,6 +394,12 @@ private:
     void releaseControlViewLists();
     void sendClosingMessage();
 
+    // initControls' steps, in order between listening and showing the host's values.
+    void setUpOptionMenus();
+    void setUpJoystickPads();
+    void setUpSlidersAndKnobs();
+    void setUpMeters();
+
     // ---- the host side, one body per flavour ----
     // valueChanged: a bound control's value (0 to 1 before its taper) to its host parameter,
     // followed by the plug-in's display requests.
@@ -414,10 +420,22 @@ private:
     bool showHostValues();
     // close: stop hearing the host and let go of it.
     void stopListening();
-    // dispatchControlChange, after the controls moved: the host-side follow-up of a change.
+    // dispatchControlChange with bReRun, after the controls moved: on the Audio Unit side a
+    // change of the last control's parameter asks the plug-in again for every control.
     void rerunDisplayRequests(int nParameter, float fValue);
     // Whether the knobs and sliders built take the AAX modifier keys.
     static bool usesAAXModifierKeys();
+
+#if defined(TVX_EDITOR_AAX)
+    // updateGUIControlsAAX's steps: the joystick axes, then the bound views of the parameter's
+    // position by kind, in this order, then the pads with an axis on the parameter.
+    void moveJoystickPadsAAX(int nListIndex, float v);
+    void showBoundTextsAAX(const CONTROL_VIEW_LISTS& lists, CUICtrl& ctrl, float v);
+    void setBoundKnobsAndSlidersAAX(const CONTROL_VIEW_LISTS& lists, float v);
+    void selectBoundSwitchItemsAAX(const CONTROL_VIEW_LISTS& lists, int nListIndex, float v);
+    void selectBoundMenuItemsAAX(const CONTROL_VIEW_LISTS& lists, int nListIndex, float v);
+    void moveBoundPadAxesAAX(int nListIndex, float v);
+#endif
 
     // Names of the templates being expanded, outermost first: a template already on it builds
     // nothing (recursion through "template" or "template-names").

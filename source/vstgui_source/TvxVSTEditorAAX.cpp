@@ -52,6 +52,16 @@ int32 roundToInt(double v)
     return tvxSaturateToInt<int32>(std::floor(v + 0.5));
 }
 
+// Each listed control takes the value and is redrawn.
+void setListedValues(CControl* const* ppControls, int32 nCount, float v)
+{
+    for (int32 i = 0; i < nCount; ++i)
+    {
+        ppControls[i]->setValue(v);
+        ppControls[i]->invalid();
+    }
+}
+
 } // namespace
 
 // ---- the host's interfaces ----
@@ -112,145 +122,157 @@ void CTvxVSTEditor::updateGUIControlsAAX(int nListIndex, float fNormalizedValue)
     if (!std::isfinite(fNormalizedValue))
         return;
     const float v = fNormalizedValue;
-    const int n = m_UIControlList.count();
     CUICtrl* pCtrl = getRecordForTag(nListIndex);
-
     // No control: the joystick axes.
     if (!pCtrl)
     {
-        if (nListIndex != n && nListIndex != n + 1)
-            return;
-        for (int32 i = 0; i < m_nXYPadCount; ++i)
-        {
-            auto* pPad = dynamic_cast<CXYPadZQ*>(m_ppXYPads[i]);
-            if (pPad && !pPad->m_bMouseDown && isJoystickPad(*pPad))
-                setPadAxis(*pPad, nListIndex == n, v);
-        }
+        moveJoystickPadsAAX(nListIndex, v);
         return;
     }
+    // The list index stands for the position here, as the host's numbering and the control map
+    // coincide for the descriptions this editor is built for.
+    if (!m_pControlViewLists || nListIndex >= m_nControlMapCount)
+        return;
+    const CONTROL_VIEW_LISTS& lists = m_pControlViewLists[nListIndex];
+    showBoundTextsAAX(lists, *pCtrl, v);
+    setListedValues(lists.ppCustomViews, lists.nCustomViewCount, v);
+    setBoundKnobsAndSlidersAAX(lists, v);
+    setListedValues(lists.ppKickButtons, lists.nKickButtonCount, v);
+    setListedValues(lists.ppOnOffButtons, lists.nOnOffButtonCount, v);
+    selectBoundSwitchItemsAAX(lists, nListIndex, v);
+    setListedValues(lists.ppVuMeters, lists.nVuMeterCount, v);
+    selectBoundMenuItemsAAX(lists, nListIndex, v);
+    moveBoundPadAxesAAX(nListIndex, v);
+}
 
-    const std::string units = unitsOf(*pCtrl);
+void CTvxVSTEditor::moveJoystickPadsAAX(int nListIndex, float v)
+{
+    const int n = m_UIControlList.count();
+    if (nListIndex != n && nListIndex != n + 1)
+        return;
+    for (int32 i = 0; i < m_nXYPadCount; ++i)
+    {
+        auto* pPad = dynamic_cast<CXYPadZQ*>(m_ppXYPads[i]);
+        if (pPad && !pPad->m_bMouseDown && isJoystickPad(*pPad))
+            setPadAxis(*pPad, nListIndex == n, v);
+    }
+}
+
+void CTvxVSTEditor::showBoundTextsAAX(const CONTROL_VIEW_LISTS& lists, CUICtrl& ctrl, float v)
+{
+    const std::string units = unitsOf(ctrl);
     float fDisplay = v;
-    if (pCtrl->bLogTaper)
+    if (ctrl.bLogTaper)
         fDisplay = calcLogPluginValue(v);
-    else if (pCtrl->bVoltOctaveTaper)
-        fDisplay = calcVoltOctavePluginValue(v, pCtrl);
+    else if (ctrl.bVoltOctaveTaper)
+        fDisplay = calcVoltOctavePluginValue(v, &ctrl);
 
     auto displayText = [&](CParamDisplay* pDisplay)
     {
         const int32 nPrecision = std::max<int32>(0, pDisplay->getPrecision());
         std::string text =
-            takeText(createDisplayString(pCtrl, fDisplay, static_cast<unsigned int>(nPrecision)));
+            takeText(createDisplayString(&ctrl, fDisplay, static_cast<unsigned int>(nPrecision)));
         if (m_bAppendUnits)
             text += " " + units;
         return text;
     };
-
-    // The list index stands for the position here, as the host's numbering and the control map
-    // coincide for the descriptions this editor is built for.
-    if (m_pControlViewLists && nListIndex < m_nControlMapCount)
+    for (int32 i = 0; i < lists.nTextLabelCount; ++i)
     {
-        CONTROL_VIEW_LISTS& lists = m_pControlViewLists[nListIndex];
-        for (int32 i = 0; i < lists.nTextLabelCount; ++i)
+        CTextLabel* pLabel = lists.ppTextLabels[i];
+        pLabel->setText(displayText(pLabel).c_str());
+        pLabel->invalid();
+    }
+    for (int32 i = 0; i < lists.nTextEditCount; ++i)
+    {
+        CTextEdit* pEdit = lists.ppTextEdits[i];
+        pEdit->setValueNormalized(v);
+        pEdit->setText(displayText(pEdit).c_str());
+        pEdit->invalid();
+    }
+}
+
+void CTvxVSTEditor::setBoundKnobsAndSlidersAAX(const CONTROL_VIEW_LISTS& lists, float v)
+{
+    // A knob or slider the user is dragging keeps its position.
+    for (int32 i = 0; i < lists.nKnobCount; ++i)
+    {
+        CControl* pKnob = lists.ppKnobs[i];
+        if (isKnobZQControl(pKnob) && pKnob->isEditing())
+            continue;
+        pKnob->setValue(v);
+        pKnob->invalid();
+    }
+    for (int32 i = 0; i < lists.nSliderCount; ++i)
+    {
+        CControl* pSlider = lists.ppSliders[i];
+        if ((isVerticalSliderZQControl(pSlider) || isHorizontalSliderZQControl(pSlider)) &&
+            pSlider->isEditing())
+            continue;
+        pSlider->setValue(v);
+        pSlider->invalid();
+    }
+}
+
+void CTvxVSTEditor::selectBoundSwitchItemsAAX(const CONTROL_VIEW_LISTS& lists, int nListIndex,
+                                              float v)
+{
+    auto updateSwitches = [&](CControl* const* ppSwitches, int32 nCount)
+    {
+        for (int32 i = 0; i < nCount; ++i)
         {
-            CTextLabel* pLabel = lists.ppTextLabels[i];
-            pLabel->setText(displayText(pLabel).c_str());
-            pLabel->invalid();
+            CControl* pSwitch = ppSwitches[i];
+            pSwitch->setValue(static_cast<float>(
+                roundToInt(static_cast<double>(v) * static_cast<double>(pSwitch->getMax()))));
+            pSwitch->invalid();
+            doTabControlSwitch(nListIndex, pSwitch->getValue());
         }
-        for (int32 i = 0; i < lists.nTextEditCount; ++i)
-        {
-            CTextEdit* pEdit = lists.ppTextEdits[i];
-            pEdit->setValueNormalized(v);
-            pEdit->setText(displayText(pEdit).c_str());
-            pEdit->invalid();
-        }
-        for (int32 i = 0; i < lists.nCustomViewCount; ++i)
-        {
-            lists.ppCustomViews[i]->setValue(v);
-            lists.ppCustomViews[i]->invalid();
-        }
-        // A knob or slider the user is dragging keeps its position.
-        for (int32 i = 0; i < lists.nKnobCount; ++i)
-        {
-            CControl* pKnob = lists.ppKnobs[i];
-            if (isKnobZQControl(pKnob) && pKnob->isEditing())
-                continue;
-            pKnob->setValue(v);
-            pKnob->invalid();
-        }
-        for (int32 i = 0; i < lists.nSliderCount; ++i)
-        {
-            CControl* pSlider = lists.ppSliders[i];
-            if ((isVerticalSliderZQControl(pSlider) || isHorizontalSliderZQControl(pSlider)) &&
-                pSlider->isEditing())
-                continue;
-            pSlider->setValue(v);
-            pSlider->invalid();
-        }
-        for (int32 i = 0; i < lists.nKickButtonCount; ++i)
-        {
-            lists.ppKickButtons[i]->setValue(v);
-            lists.ppKickButtons[i]->invalid();
-        }
-        for (int32 i = 0; i < lists.nOnOffButtonCount; ++i)
-        {
-            lists.ppOnOffButtons[i]->setValue(v);
-            lists.ppOnOffButtons[i]->invalid();
-        }
-        auto updateSwitches = [&](CControl* const* ppSwitches, int32 nCount)
-        {
-            for (int32 i = 0; i < nCount; ++i)
-            {
-                CControl* pSwitch = ppSwitches[i];
-                pSwitch->setValue(static_cast<float>(
-                    roundToInt(static_cast<double>(v) * static_cast<double>(pSwitch->getMax()))));
-                pSwitch->invalid();
-                doTabControlSwitch(nListIndex, pSwitch->getValue());
-            }
-        };
-        updateSwitches(lists.ppVertSwitches, lists.nVertSwitchCount);
-        updateSwitches(lists.ppHorizSwitches, lists.nHorizSwitchCount);
-        for (int32 i = 0; i < lists.nSegmentButtonCount; ++i)
-        {
-            auto* pSegments = dynamic_cast<CSegmentButton*>(lists.ppSegmentButtons[i]);
-            if (!pSegments)
-                continue;
-            pSegments->setValue(static_cast<float>(
-                roundToInt(static_cast<double>(v) * static_cast<double>(pSegments->getMax()))));
-            pSegments->invalid();
-            const uint32_t uSelected = pSegments->getSelectedSegment();
-            if (uSelected != CSegmentButton::kPushBack)
-                doTabControlSwitch(nListIndex, static_cast<float>(uSelected));
-        }
-        for (int32 i = 0; i < lists.nVuMeterCount; ++i)
-        {
-            lists.ppVuMeters[i]->setValue(v);
-            lists.ppVuMeters[i]->invalid();
-        }
-        for (int32 i = 0; i < lists.nOptionMenuCount; ++i)
-        {
-            auto* pMenu = dynamic_cast<COptionMenu*>(lists.ppOptionMenus[i]);
-            if (!pMenu)
-                continue;
-            const int32 nEntries = pMenu->getNbEntries();
-            const int32 nItem = roundToInt(static_cast<double>(v) * (nEntries - 1));
-            // A value beyond the entries selects none.
-            if (nItem < 0 || nItem >= nEntries)
-                continue;
-            pMenu->setCurrent(nItem, true);
-            pMenu->invalid();
-            doTabControlSwitch(nListIndex, static_cast<float>(pMenu->getCurrentIndex(false)));
-        }
-        for (int32 i = 0; i < m_nXYPadCount; ++i)
-        {
-            auto* pPad = dynamic_cast<CXYPadZQ*>(m_ppXYPads[i]);
-            if (!pPad || pPad->m_bMouseDown)
-                continue;
-            if (pPad->getTagX() == nListIndex)
-                setPadAxis(*pPad, true, v);
-            else if (pPad->getTagY() == nListIndex)
-                setPadAxis(*pPad, false, v);
-        }
+    };
+    updateSwitches(lists.ppVertSwitches, lists.nVertSwitchCount);
+    updateSwitches(lists.ppHorizSwitches, lists.nHorizSwitchCount);
+    for (int32 i = 0; i < lists.nSegmentButtonCount; ++i)
+    {
+        auto* pSegments = dynamic_cast<CSegmentButton*>(lists.ppSegmentButtons[i]);
+        if (!pSegments)
+            continue;
+        pSegments->setValue(static_cast<float>(
+            roundToInt(static_cast<double>(v) * static_cast<double>(pSegments->getMax()))));
+        pSegments->invalid();
+        const uint32_t uSelected = pSegments->getSelectedSegment();
+        if (uSelected != CSegmentButton::kPushBack)
+            doTabControlSwitch(nListIndex, static_cast<float>(uSelected));
+    }
+}
+
+void CTvxVSTEditor::selectBoundMenuItemsAAX(const CONTROL_VIEW_LISTS& lists, int nListIndex,
+                                            float v)
+{
+    for (int32 i = 0; i < lists.nOptionMenuCount; ++i)
+    {
+        auto* pMenu = dynamic_cast<COptionMenu*>(lists.ppOptionMenus[i]);
+        if (!pMenu)
+            continue;
+        const int32 nEntries = pMenu->getNbEntries();
+        const int32 nItem = roundToInt(static_cast<double>(v) * (nEntries - 1));
+        // A value beyond the entries selects none.
+        if (nItem < 0 || nItem >= nEntries)
+            continue;
+        pMenu->setCurrent(nItem, true);
+        pMenu->invalid();
+        doTabControlSwitch(nListIndex, static_cast<float>(pMenu->getCurrentIndex(false)));
+    }
+}
+
+void CTvxVSTEditor::moveBoundPadAxesAAX(int nListIndex, float v)
+{
+    for (int32 i = 0; i < m_nXYPadCount; ++i)
+    {
+        auto* pPad = dynamic_cast<CXYPadZQ*>(m_ppXYPads[i]);
+        if (!pPad || pPad->m_bMouseDown)
+            continue;
+        if (pPad->getTagX() == nListIndex)
+            setPadAxis(*pPad, true, v);
+        else if (pPad->getTagY() == nListIndex)
+            setPadAxis(*pPad, false, v);
     }
 }
 

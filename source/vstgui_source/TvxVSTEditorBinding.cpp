@@ -9,11 +9,14 @@
 
 #include "KnobZQ.h"
 #include "SliderZQ.h"
+#include "TvxVSTEditorHelpers.h"
 #include "VuMeterZQ.h"
 #include "XYPadZQ.h"
 
 namespace VSTGUI
 {
+
+using namespace tvxeditor;
 
 namespace
 {
@@ -139,7 +142,18 @@ void CTvxVSTEditor::initControls(bool bListen)
                                    std::numeric_limits<float>::quiet_NaN());
 
     listenToHost(bListen);
+    setUpOptionMenus();
+    setUpJoystickPads();
+    setUpSlidersAndKnobs();
+    setUpMeters();
+    // A value the host cannot give ends the binding there, the frame not activated.
+    if (!showHostValues())
+        return;
+    frame->onActivate(true);
+}
 
+void CTvxVSTEditor::setUpOptionMenus()
+{
     // Option menus bound to a record list its items; tab-switch menus keep their entries.
     for (int32 i = 0; i < m_nOptionMenuCount; ++i)
     {
@@ -175,14 +189,17 @@ void CTvxVSTEditor::initControls(bool bListen)
             pMenu->setValue(0.0f);
         }
     }
+}
 
+void CTvxVSTEditor::setUpJoystickPads()
+{
     // The joystick pad shows the plug-in's joystick; another pad in joystick mode its centre.
     for (int32 i = 0; i < m_nXYPadCount; ++i)
     {
         auto* pPad = dynamic_cast<CXYPadZQ*>(m_ppXYPads[i]);
         if (!pPad || pPad->getTag() != kJoystickPadTag)
             continue;
-        if (pPad->getTagX() == kJoystickXTag && pPad->getTagY() == kJoystickYTag)
+        if (isJoystickPad(*pPad))
         {
             const float x = (tvxLoadRelaxed(&m_pPlugIn->m_JoystickXCtrl.fOwnValue) + 1.0f) / 2.0f;
             const float y = (tvxLoadRelaxed(&m_pPlugIn->m_JoystickYCtrl.fOwnValue) + 1.0f) / 2.0f;
@@ -194,8 +211,11 @@ void CTvxVSTEditor::initControls(bool bListen)
             pPad->setValue(CXYPad::calculateValue(0.5f, 0.5f));
         }
     }
+}
 
-    // Knobs and sliders: the record's default as their default, and a step per item.
+void CTvxVSTEditor::setUpSlidersAndKnobs()
+{
+    // The record's default as the control's default, and a step per item.
     auto setUpFromRecord = [this](CControl* pControl) -> CUICtrl*
     {
         if (!pControl || pControl->getTag() < 0)
@@ -225,7 +245,10 @@ void CTvxVSTEditor::initControls(bool bListen)
             if (auto* pKnob = dynamic_cast<CKnobZQ*>(m_ppKnobs[i]))
                 pKnob->setSwitchMax(static_cast<float>(getNumEnums(pEnumerated->pEnumList) - 1));
     }
+}
 
+void CTvxVSTEditor::setUpMeters()
+{
     // Meters get the ballistics of their record; 20 timer ticks a second.
     for (int32 i = 0; i < m_nVuMeterCount; ++i)
     {
@@ -239,11 +262,6 @@ void CTvxVSTEditor::initControls(bool bListen)
                                                        pCtrl->fMeterReleaseMs, true,
                                                        pCtrl->uMeterDetectMode, pCtrl->bLogMeter);
     }
-
-    if (!showHostValues())
-        return;
-
-    frame->onActivate(true);
 }
 
 void CTvxVSTEditor::syncTabViews(CControl* pSender, int nTag, int nValue)
