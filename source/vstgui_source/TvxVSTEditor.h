@@ -394,6 +394,23 @@ private:
     void releaseControlViewLists();
     void sendClosingMessage();
 
+    // The control builders' common steps: the custom-view request; for a control built here
+    // make() (construction and attributes), then its node under 'TXML'; the result at the end of
+    // the list of its kind; the kind's last step.
+    enum class LastStep
+    {
+        None,
+        UpdateViewSize,
+        Redraw
+    };
+    template <class Kind, class Make>
+    CView* buildControl(pugi::xml_node node, bool bAddToList, CControl**& ppList, int32& nCount,
+                        LastStep last, Make make);
+    // createVerticalSwitch and createHorizontalSwitch.
+    template <class Switch>
+    CView* createSwitch(pugi::xml_node node, CBitmap* pBitmap, bool bAddToList, CControl**& ppList,
+                        int32& nCount);
+
     // initControls' steps, in order between listening and showing the host's values.
     void setUpOptionMenus();
     void setUpJoystickPads();

@@ -33,6 +33,13 @@ inline void setPadAxis(CXYPadZQ& pad, bool bAxisX, float fValue)
     pad.invalid();
 }
 
+// Stores the element's node under 'TXML' on a view built from it.
+inline void setElementAttribute(CView* pView, pugi::xml_node node)
+{
+    static_assert(sizeof(pugi::xml_node) == 8, "the attribute holds one handle");
+    pView->setAttribute(kTvxXMLNodeAttribute, sizeof(pugi::xml_node), &node);
+}
+
 // The content of a new text (array new), which it releases; empty for null.
 inline std::string takeText(char* pText)
 {
