@@ -233,7 +233,7 @@ void CTvxVSTEditor::close()
 
     m_pTimer->stop();
 
-    sendClosingMessage();
+    sendEditorMessage(kGUIClosing);
     // The plug-in has let go of the views it supplied; those the tree never took go now.
     for (CView* pView : m_UnplacedPlugInViews)
         pView->forget();
@@ -247,11 +247,11 @@ void CTvxVSTEditor::close()
     m_bClosing = false;
 }
 
-void CTvxVSTEditor::sendClosingMessage()
+void CTvxVSTEditor::sendEditorMessage(uint32_t uMessage)
 {
     if (!m_pPlugIn)
         return;
-    m_ViewInfo.uMessage = kGUIClosing;
+    m_ViewInfo.uMessage = uMessage;
     m_ViewInfo.pCustomViewName = "";
     m_ViewInfo.pReservedText = "";
     m_ViewInfo.pEditor = this;

@@ -392,7 +392,8 @@ private:
     CBitmap* makeBitmapForEntry(const char* pBitmapName);
     void releasePerKindLists();
     void releaseControlViewLists();
-    void sendClosingMessage();
+    // GUI message 0 (opened) or 1 (closing) to the plug-in, in the editor's message block.
+    void sendEditorMessage(uint32_t uMessage);
 
     // The control builders' common steps: the custom-view request; for a control built here
     // make() (construction and attributes), then its node under 'TXML'; the result at the end of

@@ -52,6 +52,19 @@ int32 roundToInt(double v)
     return tvxSaturateToInt<int32>(std::floor(v + 0.5));
 }
 
+// A click or drag on the control of a tag, offered to the host with the AAX modifiers through
+// the container's handler; handled when the host takes it.
+CMouseEventResult offerToHost(AAX_IViewContainer* pContainer,
+                              AAX_Result (AAX_IViewContainer::*handler)(AAX_CParamID, uint32_t),
+                              int32 nTag, const CButtonState& buttons)
+{
+    const AAX_CVSTGUIButtonState state(buttons, pContainer);
+    if (pContainer && nTag >= 0 &&
+        (pContainer->*handler)(parameterID(nTag).c_str(), state.AsAAX()) == AAX_SUCCESS)
+        return kMouseEventHandled;
+    return kMouseEventNotHandled;
+}
+
 // Each listed control takes the value and is redrawn.
 void setListedValues(CControl* const* ppControls, int32 nCount, float v)
 {
@@ -420,25 +433,15 @@ void CTvxVSTEditor::sendDisplayRequest(const GUI_PARAMETER& row, int32 nListInde
 
 CMouseEventResult CTvxVSTEditor::sendAAXMouseDown(int32 nTag, const CButtonState& buttons)
 {
-    CMouseEventResult result = kMouseEventNotHandled;
-    const AAX_CVSTGUIButtonState state(buttons, m_pAAXViewContainer);
-    if (m_pAAXViewContainer && nTag >= 0 &&
-        m_pAAXViewContainer->HandleParameterMouseDown(parameterID(nTag).c_str(), state.AsAAX()) ==
-            AAX_SUCCESS)
-        result = kMouseEventHandled;
-    return result;
+    return offerToHost(m_pAAXViewContainer, &AAX_IViewContainer::HandleParameterMouseDown, nTag,
+                       buttons);
 }
 
 CMouseEventResult CTvxVSTEditor::sendAAXMouseMoved(int32 nTag, const CButtonState& buttons,
                                                    const CPoint&)
 {
-    CMouseEventResult result = kMouseEventNotHandled;
-    const AAX_CVSTGUIButtonState state(buttons, m_pAAXViewContainer);
-    if (m_pAAXViewContainer && nTag >= 0 &&
-        m_pAAXViewContainer->HandleParameterMouseDrag(parameterID(nTag).c_str(), state.AsAAX()) ==
-            AAX_SUCCESS)
-        result = kMouseEventHandled;
-    return result;
+    return offerToHost(m_pAAXViewContainer, &AAX_IViewContainer::HandleParameterMouseDrag, nTag,
+                       buttons);
 }
 
 } // namespace VSTGUI

@@ -66,14 +66,8 @@ void collectPlainControls(CView* const* ppViews, int32 nCount, int32 nTag, CCont
 
 void CTvxVSTEditor::initPluginCustomGUI()
 {
-    if (!frame || !m_pPlugIn)
-        return;
-    m_ViewInfo.uMessage = kGUIOpened;
-    m_ViewInfo.pCustomViewName = "";
-    m_ViewInfo.pReservedText = "";
-    m_ViewInfo.pEditor = this;
-    m_ViewInfo.pParent = nullptr;
-    m_pPlugIn->showGUI(&m_ViewInfo);
+    if (frame)
+        sendEditorMessage(kGUIOpened);
 }
 
 void CTvxVSTEditor::copyControlMap(uint32_t* pControlMap, int nCount)

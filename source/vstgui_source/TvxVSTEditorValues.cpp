@@ -435,6 +435,27 @@ float positionForValue(CTvxVSTEditor& editor, float fPlain, CUICtrl& ctrl)
     return fPosition;
 }
 
+// Knobs or sliders of that parameter to the position of a plain value, each by its setter.
+template <class SetPosition>
+void moveToPosition(CTvxVSTEditor& editor, CControl* const* ppControls, int32 nCount,
+                    int nParameter, float fValue, SetPosition setPosition)
+{
+    for (int32 i = 0; i < nCount; ++i)
+    {
+        CControl* pControl = ppControls[i];
+        if (!pControl || pControl->getTag() != nParameter)
+            continue;
+        CUICtrl* pCtrl = editor.getRecordForTag(nParameter);
+        if (!pCtrl)
+            return;
+        const float fPosition = positionForValue(editor, fValue, *pCtrl);
+        if (!std::isfinite(fPosition))
+            continue;
+        setPosition(*pControl, fPosition);
+        pControl->invalid();
+    }
+}
+
 // The text of a plain value on a text edit or a tagged label of that parameter.
 template <class Label>
 void updateLabelTexts(CTvxVSTEditor& editor, Label* const* ppLabels, int32 nCount, int nParameter,
@@ -476,38 +497,14 @@ void updateLabelTexts(CTvxVSTEditor& editor, Label* const* ppLabels, int32 nCoun
 
 void CTvxVSTEditor::updateKnobs(int nParameter, float fValue)
 {
-    for (int32 i = 0; i < m_nKnobCount; ++i)
-    {
-        CControl* pKnob = m_ppKnobs[i];
-        if (!pKnob || pKnob->getTag() != nParameter)
-            continue;
-        CUICtrl* pCtrl = getRecordForTag(nParameter);
-        if (!pCtrl)
-            return;
-        const float fPosition = positionForValue(*this, fValue, *pCtrl);
-        if (!std::isfinite(fPosition))
-            continue;
-        pKnob->setValueNormalized(fPosition);
-        pKnob->invalid();
-    }
+    moveToPosition(*this, m_ppKnobs, m_nKnobCount, nParameter, fValue,
+                   [](CControl& knob, float fPosition) { knob.setValueNormalized(fPosition); });
 }
 
 void CTvxVSTEditor::updateSliders(int nParameter, float fValue)
 {
-    for (int32 i = 0; i < m_nSliderCount; ++i)
-    {
-        CControl* pSlider = m_ppSliders[i];
-        if (!pSlider || pSlider->getTag() != nParameter)
-            continue;
-        CUICtrl* pCtrl = getRecordForTag(nParameter);
-        if (!pCtrl)
-            return;
-        const float fPosition = positionForValue(*this, fValue, *pCtrl);
-        if (!std::isfinite(fPosition))
-            continue;
-        pSlider->setValue(fPosition);
-        pSlider->invalid();
-    }
+    moveToPosition(*this, m_ppSliders, m_nSliderCount, nParameter, fValue,
+                   [](CControl& slider, float fPosition) { slider.setValue(fPosition); });
 }
 
 void CTvxVSTEditor::updateTextEdits(int nParameter, float fValue)
