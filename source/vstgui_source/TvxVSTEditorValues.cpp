@@ -435,25 +435,38 @@ float positionForValue(CTvxVSTEditor& editor, float fPlain, CUICtrl& ctrl)
     return fPosition;
 }
 
-// Knobs or sliders of that parameter to the position of a plain value, each by its setter.
-template <class SetPosition>
-void moveToPosition(CTvxVSTEditor& editor, CControl* const* ppControls, int32 nCount,
-                    int nParameter, float fValue, SetPosition setPosition)
+// act (control, record) for each listed control bound to the parameter; a bound control without
+// a record ends the walk.
+template <class Control, class Act>
+void forEachBound(CTvxVSTEditor& editor, Control* const* ppControls, int32 nCount, int nParameter,
+                  Act act)
 {
     for (int32 i = 0; i < nCount; ++i)
     {
-        CControl* pControl = ppControls[i];
+        Control* pControl = ppControls[i];
         if (!pControl || pControl->getTag() != nParameter)
             continue;
         CUICtrl* pCtrl = editor.getRecordForTag(nParameter);
         if (!pCtrl)
             return;
-        const float fPosition = positionForValue(editor, fValue, *pCtrl);
-        if (!std::isfinite(fPosition))
-            continue;
-        setPosition(*pControl, fPosition);
-        pControl->invalid();
+        act(*pControl, *pCtrl);
     }
+}
+
+// Knobs or sliders of that parameter to the position of a plain value, each by its setter.
+template <class SetPosition>
+void moveToPosition(CTvxVSTEditor& editor, CControl* const* ppControls, int32 nCount,
+                    int nParameter, float fValue, SetPosition setPosition)
+{
+    forEachBound(editor, ppControls, nCount, nParameter,
+                 [&](CControl& control, CUICtrl& ctrl)
+                 {
+                     const float fPosition = positionForValue(editor, fValue, ctrl);
+                     if (!std::isfinite(fPosition))
+                         return;
+                     setPosition(control, fPosition);
+                     control.invalid();
+                 });
 }
 
 // The text of a plain value on a text edit or a tagged label of that parameter.
@@ -461,36 +474,31 @@ template <class Label>
 void updateLabelTexts(CTvxVSTEditor& editor, Label* const* ppLabels, int32 nCount, int nParameter,
                       float fValue)
 {
-    for (int32 i = 0; i < nCount; ++i)
-    {
-        Label* pLabel = ppLabels[i];
-        if (!pLabel || pLabel->getTag() != nParameter)
-            continue;
-        CUICtrl* pCtrl = editor.getRecordForTag(nParameter);
-        if (!pCtrl)
-            return;
-        const int nPrecision = pCtrl->uDataType == kDataInt ? 0 : pLabel->getPrecision();
-        std::string text;
-        if (pCtrl->uDataType == kDataUINT)
-        {
-            // NaN or a number beyond the items names no item: the text stays as it is.
-            char* pItem =
-                std::isfinite(fValue)
-                    ? editor.getEnumString(pCtrl->pEnumList, tvxSaturateToInt<int>(fValue))
-                    : nullptr;
-            if (!pItem)
-                continue;
-            text = takeText(pItem);
-        }
-        else
-        {
-            text = takeText(floatToString(fValue, nPrecision));
-        }
-        if (editor.m_bAppendUnits)
-            text += " " + unitsOf(*pCtrl);
-        pLabel->setText(text.c_str());
-        pLabel->invalid();
-    }
+    forEachBound(editor, ppLabels, nCount, nParameter,
+                 [&](Label& label, CUICtrl& ctrl)
+                 {
+                     const int nPrecision = ctrl.uDataType == kDataInt ? 0 : label.getPrecision();
+                     std::string text;
+                     if (ctrl.uDataType == kDataUINT)
+                     {
+                         // NaN or a number beyond the items names no item: the text stays as it is.
+                         char* pItem = std::isfinite(fValue)
+                                           ? editor.getEnumString(ctrl.pEnumList,
+                                                                  tvxSaturateToInt<int>(fValue))
+                                           : nullptr;
+                         if (!pItem)
+                             return;
+                         text = takeText(pItem);
+                     }
+                     else
+                     {
+                         text = takeText(floatToString(fValue, nPrecision));
+                     }
+                     if (editor.m_bAppendUnits)
+                         text += " " + unitsOf(ctrl);
+                     label.setText(text.c_str());
+                     label.invalid();
+                 });
 }
 
 } // namespace
