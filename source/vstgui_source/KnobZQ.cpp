@@ -1,6 +1,6 @@
 #include "KnobZQ.h"
 
-#include "pluginconstants.h"
+#include "ControlKeysAndSteps.h"
 #include "vstgui/lib/cbitmap.h"
 #include "vstgui/lib/cframe.h"
 
@@ -11,54 +11,10 @@ using namespace VSTGUI;
 
 namespace
 {
-// Fixed keys of the AAX build.
-constexpr int32 kAAXZoomModifier = kControl;     // Command
-constexpr int32 kAAXDefaultValueModifier = kAlt; // Option
-constexpr int32 kDragModeModifier = kAlt;        // Option: linear <-> circular
-constexpr float kDefaultKnobZoomFactor = 1.5f;   // VSTGUI's, kept for a factor it would refuse
-constexpr double kIntLimit = 2147483648.0;       // 2^31
+constexpr int32 kDragModeModifier = kAlt;      // Option: linear <-> circular
+constexpr float kDefaultKnobZoomFactor = 1.5f; // VSTGUI's, kept for a factor it would refuse
+constexpr double kIntLimit = 2147483648.0;     // 2^31
 } // namespace
-
-namespace TvxControlKeys
-{
-int32 zoomModifier(bool aax)
-{
-    return aax ? kAAXZoomModifier : CControl::kZoomModifier;
-}
-
-int32 defaultValueModifier(bool aax)
-{
-    return aax ? kAAXDefaultValueModifier : CControl::kDefaultValueModifier;
-}
-
-bool isDefaultClick(const CButtonState& buttons, bool aax)
-{
-    return buttons.isLeftButton() && buttons.getModifierState() == defaultValueModifier(aax);
-}
-
-void applyDefaultValue(CControl& control)
-{
-    const float defaultValue = control.getDefaultValue();
-    // A default that is not finite is never handed on as a value.
-    if (defaultValue == control.getValue() || !std::isfinite(defaultValue))
-        return;
-    control.beginEdit();
-    control.setValue(defaultValue);
-    control.valueChanged();
-    control.endEdit();
-}
-} // namespace TvxControlKeys
-
-float tvxSnapToSwitchStep(float value, float switchMax)
-{
-    if (!std::isfinite(value))
-        return value;
-    if (!(switchMax >= 1.0f) || !std::isfinite(switchMax))
-        return 0.0f;
-    // The product in single precision, like the steps k / switchMax that it is to give back.
-    const float product = value * switchMax;
-    return static_cast<float>(tvxSaturateToInt<int32>(product)) / switchMax;
-}
 
 CKnobZQ::CKnobZQ(const CRect& rect, IControlListener* pListener, int32 iTag, int32 iSubPixmaps,
                  CCoord dHeightOfOneImage, CBitmap* pBitmap, const CPoint& ptOffset,

@@ -1,6 +1,6 @@
 #include "SliderZQ.h"
 
-#include "KnobZQ.h"
+#include "ControlKeysAndSteps.h"
 #include "vstgui/lib/cbitmap.h"
 #include "vstgui/lib/cdrawcontext.h"
 

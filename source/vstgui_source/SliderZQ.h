@@ -2,7 +2,7 @@
 
 // CVerticalSliderZQ and CHorizontalSliderZQ: the framework's sliders. Beside VSTGUI's sliders
 // they have a switch mode for enumerated controls, their own press/drag/release with the
-// modifier keys of the build (the knob's, see KnobZQ.h), their own default-value click, and a
+// modifier keys of the build (ControlKeysAndSteps.h), their own default-value click, and a
 // copy that keeps these settings. The two are twins: CSliderZQ holds their code, and the VSTGUI
 // base alone decides the orientation through its style bits.
 

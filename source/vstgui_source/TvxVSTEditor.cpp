@@ -7,10 +7,6 @@
 
 #include "TvxVSTEditorNumbers.h"
 
-#if defined(TVX_EDITOR_AU)
-#include <AssertMacros.h>
-#endif
-
 namespace VSTGUI
 {
 
@@ -27,21 +23,12 @@ int32 KeyboardHooker::onKeyUp(const VstKeyCode&, CFrame*)
 CTvxVSTEditor::CTvxVSTEditor()
     : m_pFrameUnderConstruction(nullptr),
       m_pTimer(nullptr),
-#if defined(TVX_EDITOR_AAX)
-      m_pAAXParameters(nullptr),
-#endif
       m_bClosing(false),
       m_nKnobMode(3),
       m_bAppendUnits(true),
       m_pControlViewLists(nullptr),
       m_ViewInfo(),
       m_pPlugIn(nullptr),
-#if defined(TVX_EDITOR_AU)
-      m_AUInstance(nullptr),
-      AUEventListener(nullptr),
-#else
-      m_pAAXViewContainer(nullptr),
-#endif
       m_pControlMap(nullptr),
       m_nControlMapCount(0),
       m_ppTextLabels(nullptr),
@@ -112,8 +99,7 @@ void CTvxVSTEditor::setPlugIn(CPlugIn* pPlugIn)
             m_UIControlList.append(*pCtrl);
 }
 
-#if defined(TVX_EDITOR_AU)
-bool CTvxVSTEditor::open(void* pParent, CPlugIn* pPlugIn, const char* pPath, AudioUnit auInstance)
+bool CTvxVSTEditor::prepareOpen(void* pParent, CPlugIn* pPlugIn)
 {
     if (!pParent)
         return false;
@@ -124,22 +110,8 @@ bool CTvxVSTEditor::open(void* pParent, CPlugIn* pPlugIn, const char* pPath, Aud
     while (m_UIControlList.count() > 0)
         m_UIControlList.del(*m_UIControlList.getAt(m_UIControlList.count() - 1));
     setPlugIn(pPlugIn);
-    m_AUInstance = auInstance;
-    return openWindow(pParent, pPath);
+    return true;
 }
-#else
-bool CTvxVSTEditor::open(void* pParent, CPlugIn* pPlugIn, void*, unsigned long, const char* pPath)
-{
-    if (!pParent)
-        return false;
-    if (frame || m_pFrameUnderConstruction)
-        close();
-    while (m_UIControlList.count() > 0)
-        m_UIControlList.del(*m_UIControlList.getAt(m_UIControlList.count() - 1));
-    setPlugIn(pPlugIn);
-    return openWindow(pParent, pPath);
-}
-#endif
 
 bool CTvxVSTEditor::openWindow(void* pParent, const char* pPath)
 {
@@ -253,14 +225,7 @@ void CTvxVSTEditor::close()
 
     releasePerKindLists();
 
-#if defined(TVX_EDITOR_AU)
-    if (AUEventListener)
-    {
-        verify_noerr(AUListenerDispose(AUEventListener));
-        AUEventListener = nullptr;
-    }
-    m_AUInstance = nullptr;
-#endif
+    stopListening();
 
     // The count goes with the lists, so that no stale count stands beside a null array.
     releaseControlViewLists();
@@ -268,7 +233,7 @@ void CTvxVSTEditor::close()
 
     m_pTimer->stop();
 
-    sendClosingMessage();
+    sendEditorMessage(kGUIClosing);
     // The plug-in has let go of the views it supplied; those the tree never took go now.
     for (CView* pView : m_UnplacedPlugInViews)
         pView->forget();
@@ -282,11 +247,11 @@ void CTvxVSTEditor::close()
     m_bClosing = false;
 }
 
-void CTvxVSTEditor::sendClosingMessage()
+void CTvxVSTEditor::sendEditorMessage(uint32_t uMessage)
 {
     if (!m_pPlugIn)
         return;
-    m_ViewInfo.uMessage = kGUIClosing;
+    m_ViewInfo.uMessage = uMessage;
     m_ViewInfo.pCustomViewName = "";
     m_ViewInfo.pReservedText = "";
     m_ViewInfo.pEditor = this;
@@ -358,7 +323,6 @@ CMessageResult CTvxVSTEditor::notify(CBaseObject*, IdStringPtr message)
     return kMessageNotified;
 }
 
-#if defined(TVX_EDITOR_AU)
 void CTvxVSTEditor::idle()
 {
     if (m_bClosing)
@@ -374,11 +338,11 @@ void CTvxVSTEditor::idle()
             {
                 if (m < 0 || m != pMeter->getTag())
                     continue;
-                AudioUnitParameterValue value = 0.0f;
-                if (AudioUnitGetParameter(m_AUInstance, static_cast<AudioUnitParameterID>(m),
-                                          kAudioUnitScope_Global, 0, &value) == noErr)
+                // A value the host cannot give leaves the meter as it is.
+                float fValue = 0.0f;
+                if (readMeterValue(m, fValue))
                 {
-                    pMeter->setValue(value);
+                    pMeter->setValue(fValue);
                     pMeter->invalid();
                 }
             }
@@ -387,7 +351,6 @@ void CTvxVSTEditor::idle()
     if (frame)
         frame->idle();
 }
-#endif
 
 void CTvxVSTEditor::onMouseEntered(CView*, CFrame*) {}
 
@@ -475,17 +438,5 @@ bool CTvxVSTEditor::controlAndContainerVisible(CControl* pControl)
             return false;
     return true;
 }
-
-#if defined(TVX_EDITOR_AU)
-CMouseEventResult CTvxVSTEditor::sendAAXMouseDown(int32, const CButtonState&)
-{
-    return kMouseEventNotHandled;
-}
-
-CMouseEventResult CTvxVSTEditor::sendAAXMouseMoved(int32, const CButtonState&, const CPoint&)
-{
-    return kMouseEventNotHandled;
-}
-#endif
 
 } // namespace VSTGUI

@@ -6,7 +6,9 @@
 // binding, used on the host's main thread only.
 //
 // Built once per deliverable with one host side: TVX_EDITOR_AU (Audio Unit parameters and event
-// listener) or TVX_EDITOR_AAX (AAX parameters and view container).
+// listener, TvxVSTEditorAU.cpp) or TVX_EDITOR_AAX (AAX parameters and view container,
+// TvxVSTEditorAAX.cpp). The other files are shared; they reach the host only through the private
+// host-side members below, which each flavour's file defines.
 //
 // The binding's order of calls: open, getSize, initPluginCustomGUI, copyControlMap, then
 // initControls and copyMeterMap (Audio Unit) or copyMeterMap and initControls (AAX); later close.
@@ -33,6 +35,7 @@ class AAX_IViewContainer;
 #endif
 
 class CTVXSwitchView;
+class CXYPadZQ;
 
 namespace VSTGUI
 {
@@ -298,7 +301,7 @@ public:
     KeyboardHooker m_KeyboardHook;
     CVSTGUITimer* m_pTimer; // owned
 #if defined(TVX_EDITOR_AAX)
-    AAX_IEffectParameters* m_pAAXParameters; // not owned
+    AAX_IEffectParameters* m_pAAXParameters = nullptr; // not owned
 #endif
     bool m_bClosing;
     int32 m_nKnobMode;
@@ -309,10 +312,10 @@ public:
     VSTGUI_VIEW_INFO m_ViewInfo; // messages 0 and 1
     CPlugIn* m_pPlugIn;          // not owned
 #if defined(TVX_EDITOR_AU)
-    AudioUnit m_AUInstance;             // not owned
-    AUEventListenerRef AUEventListener; // owned
+    AudioUnit m_AUInstance = nullptr;             // not owned
+    AUEventListenerRef AUEventListener = nullptr; // owned
 #else
-    AAX_IViewContainer* m_pAAXViewContainer; // not owned
+    AAX_IViewContainer* m_pAAXViewContainer = nullptr; // not owned
 #endif
     uint32_t* m_pControlMap; // owned
     int32 m_nControlMapCount;
@@ -368,6 +371,9 @@ public:
     static void releaseList(T**& ppList, int32& nCount);
 
 private:
+    // open's first steps: no parent fails; an open window closes; the plug-in's records are
+    // copied afresh.
+    bool prepareOpen(void* pParent, CPlugIn* pPlugIn);
     // open's steps after the plug-in is set: description, frame, views, timer.
     bool openWindow(void* pParent, const char* pPath);
     // One view element into pParent (null: a page, returned); bPageMode selects the page rules.
@@ -384,7 +390,68 @@ private:
     CBitmap* makeBitmapForEntry(const char* pBitmapName);
     void releasePerKindLists();
     void releaseControlViewLists();
-    void sendClosingMessage();
+    // GUI message 0 (opened) or 1 (closing) to the plug-in, in the editor's message block.
+    void sendEditorMessage(uint32_t uMessage);
+
+    // The control builders' common steps: the custom-view request; for a control built here
+    // make() (construction and attributes), then its node under 'TXML'; the result at the end of
+    // the list of its kind; the kind's last step.
+    enum class LastStep
+    {
+        None,
+        UpdateViewSize,
+        Redraw
+    };
+    template <class Kind, class Make>
+    CView* buildControl(pugi::xml_node node, bool bAddToList, CControl**& ppList, int32& nCount,
+                        LastStep last, Make make);
+    // createVerticalSwitch and createHorizontalSwitch.
+    template <class Switch>
+    CView* createSwitch(pugi::xml_node node, CBitmap* pBitmap, bool bAddToList, CControl**& ppList,
+                        int32& nCount);
+
+    // initControls' steps, in order between listening and showing the host's values.
+    void setUpOptionMenus();
+    void setUpJoystickPads();
+    void setUpSlidersAndKnobs();
+    void setUpMeters();
+
+    // ---- the host side, one body per flavour ----
+    // valueChanged: a bound control's value (0 to 1 before its taper) to its host parameter,
+    // followed by the plug-in's display requests.
+    void sendBoundValue(CControl* pControl, CUICtrl* pCtrl, int32 nListIndex, float fValue);
+    // valueChanged: the joystick pad's position to the two joystick parameters; x and y are the
+    // pad's (0 to 1, y pointing down), m_fJoystickX and m_fJoystickY hold the axes already.
+    void sendJoystick(::CXYPadZQ* pPad, float x, float y);
+    // controlBeginEdit and controlEndEdit: a drag's begin or end on the control's parameter.
+    void sendGesture(CControl* pControl, bool bBegin);
+    // checkSendUpdateGUI: one row the plug-in asked for, to the parameter at nListIndex.
+    void sendDisplayRequest(const GUI_PARAMETER& row, int32 nListIndex);
+    // idle: the host's value of a meter parameter; false when it has none to give.
+    bool readMeterValue(int32 nParameter, float& fValue);
+    // initControls: start hearing the host's parameter changes when bListen asks for it.
+    void listenToHost(bool bListen);
+    // initControls: show the host's present values; false when one cannot be read, which ends
+    // the binding there.
+    bool showHostValues();
+    // close: stop hearing the host and let go of it.
+    void stopListening();
+    // dispatchControlChange with bReRun, after the controls moved: on the Audio Unit side a
+    // change of the last control's parameter asks the plug-in again for every control.
+    void rerunDisplayRequests(int nParameter, float fValue);
+    // Whether the knobs and sliders built take the AAX modifier keys.
+    static bool usesAAXModifierKeys();
+
+#if defined(TVX_EDITOR_AAX)
+    // updateGUIControlsAAX's steps: the joystick axes, then the bound views of the parameter's
+    // position by kind, in this order, then the pads with an axis on the parameter.
+    void moveJoystickPadsAAX(int nListIndex, float v);
+    void showBoundTextsAAX(const CONTROL_VIEW_LISTS& lists, CUICtrl& ctrl, float v);
+    void setBoundKnobsAndSlidersAAX(const CONTROL_VIEW_LISTS& lists, float v);
+    void selectBoundSwitchItemsAAX(const CONTROL_VIEW_LISTS& lists, int nListIndex, float v);
+    void selectBoundMenuItemsAAX(const CONTROL_VIEW_LISTS& lists, int nListIndex, float v);
+    void moveBoundPadAxesAAX(int nListIndex, float v);
+#endif
 
     // Names of the templates being expanded, outermost first: a template already on it builds
     // nothing (recursion through "template" or "template-names").

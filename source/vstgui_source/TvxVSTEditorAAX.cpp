@@ -6,8 +6,6 @@
 
 #include "TvxVSTEditor.h"
 
-#if defined(TVX_EDITOR_AAX)
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -21,10 +19,13 @@
 #include "KnobZQ.h"
 #include "SliderZQ.h"
 #include "Tavrix_ParameterID.h"
+#include "TvxVSTEditorHelpers.h"
 #include "XYPadZQ.h"
 
 namespace VSTGUI
 {
+
+using namespace tvxeditor;
 
 namespace
 {
@@ -32,23 +33,10 @@ namespace
 // Longest precision of a number text.
 constexpr int kMaxPrecision = 32;
 
-// The AAX identifier of a list index or tag: the decimal text of n + 1, formed in 64 bits so
-// that the largest tag does not overflow.
+// The AAX identifier of a list index or tag.
 std::string parameterID(int32 n)
 {
     return tvxaax::ParameterIDText(n).text;
-}
-
-bool isJoystickPad(const CXYPadZQ& pad)
-{
-    return pad.getTagX() == kJoystickXTag && pad.getTagY() == kJoystickYTag;
-}
-
-std::string takeText(char* pText)
-{
-    std::string text = pText ? pText : "";
-    delete[] pText;
-    return text;
 }
 
 char* emptyText()
@@ -64,19 +52,27 @@ int32 roundToInt(double v)
     return tvxSaturateToInt<int32>(std::floor(v + 0.5));
 }
 
-// Moves a pad to the host's value of one axis; y arrives pointing up.
-void setPadAxis(CXYPadZQ& pad, bool bAxisX, float fValue)
+// A click or drag on the control of a tag, offered to the host with the AAX modifiers through
+// the container's handler; handled when the host takes it.
+CMouseEventResult offerToHost(AAX_IViewContainer* pContainer,
+                              AAX_Result (AAX_IViewContainer::*handler)(AAX_CParamID, uint32_t),
+                              int32 nTag, const CButtonState& buttons)
 {
-    float x = 0.0f;
-    float y = 0.0f;
-    CXYPad::calculateXY(pad.getValue(), x, y);
-    y = 1.0f - y;
-    if (bAxisX)
-        x = fValue;
-    else
-        y = fValue;
-    pad.setValue(CXYPad::calculateValue(x, y));
-    pad.invalid();
+    const AAX_CVSTGUIButtonState state(buttons, pContainer);
+    if (pContainer && nTag >= 0 &&
+        (pContainer->*handler)(parameterID(nTag).c_str(), state.AsAAX()) == AAX_SUCCESS)
+        return kMouseEventHandled;
+    return kMouseEventNotHandled;
+}
+
+// Each listed control takes the value and is redrawn.
+void setListedValues(CControl* const* ppControls, int32 nCount, float v)
+{
+    for (int32 i = 0; i < nCount; ++i)
+    {
+        ppControls[i]->setValue(v);
+        ppControls[i]->invalid();
+    }
 }
 
 } // namespace
@@ -93,32 +89,42 @@ void CTvxVSTEditor::setAAXViewContainer(AAX_IViewContainer* pViewContainer)
     m_pAAXViewContainer = pViewContainer;
 }
 
+// ---- life cycle ----
+
+bool CTvxVSTEditor::open(void* pParent, CPlugIn* pPlugIn, void*, unsigned long, const char* pPath)
+{
+    return prepareOpen(pParent, pPlugIn) && openWindow(pParent, pPath);
+}
+
+bool CTvxVSTEditor::usesAAXModifierKeys()
+{
+    return true;
+}
+
+// ---- no listener, read-back or re-run: the host reports every parameter itself, through
+// updateGUIControlsAAX ----
+
+void CTvxVSTEditor::listenToHost(bool) {}
+
+bool CTvxVSTEditor::showHostValues()
+{
+    return true;
+}
+
+void CTvxVSTEditor::stopListening() {}
+
+void CTvxVSTEditor::rerunDisplayRequests(int, float) {}
+
 // ---- host to editor ----
 
-void CTvxVSTEditor::idle()
+bool CTvxVSTEditor::readMeterValue(int32 nParameter, float& fValue)
 {
-    if (m_bClosing)
-        return;
-    if (m_ppVuMeters && m_pControlMap && m_pPlugIn && m_pAAXParameters)
-    {
-        for (int32 i = 0; i < m_nVuMeterCount; ++i)
-        {
-            CControl* pMeter = m_ppVuMeters[i];
-            if (!pMeter)
-                continue;
-            for (int32_t m : m_nMeterMap)
-            {
-                if (m < 0 || m != pMeter->getTag())
-                    continue;
-                double value = 0.0;
-                m_pAAXParameters->GetParameterNormalizedValue(parameterID(m).c_str(), &value);
-                pMeter->setValue(static_cast<float>(value));
-                pMeter->invalid();
-            }
-        }
-    }
-    if (frame)
-        frame->idle();
+    if (!m_pAAXParameters)
+        return false;
+    double value = 0.0;
+    m_pAAXParameters->GetParameterNormalizedValue(parameterID(nParameter).c_str(), &value);
+    fValue = static_cast<float>(value);
+    return true;
 }
 
 void CTvxVSTEditor::updateGUIControlsAAX(int nListIndex, float fNormalizedValue)
@@ -129,146 +135,157 @@ void CTvxVSTEditor::updateGUIControlsAAX(int nListIndex, float fNormalizedValue)
     if (!std::isfinite(fNormalizedValue))
         return;
     const float v = fNormalizedValue;
-    const int n = m_UIControlList.count();
     CUICtrl* pCtrl = getRecordForTag(nListIndex);
-
     // No control: the joystick axes.
     if (!pCtrl)
     {
-        if (nListIndex != n && nListIndex != n + 1)
-            return;
-        for (int32 i = 0; i < m_nXYPadCount; ++i)
-        {
-            auto* pPad = dynamic_cast<CXYPadZQ*>(m_ppXYPads[i]);
-            if (pPad && !pPad->m_bMouseDown && isJoystickPad(*pPad))
-                setPadAxis(*pPad, nListIndex == n, v);
-        }
+        moveJoystickPadsAAX(nListIndex, v);
         return;
     }
+    // The list index stands for the position here, as the host's numbering and the control map
+    // coincide for the descriptions this editor is built for.
+    if (!m_pControlViewLists || nListIndex >= m_nControlMapCount)
+        return;
+    const CONTROL_VIEW_LISTS& lists = m_pControlViewLists[nListIndex];
+    showBoundTextsAAX(lists, *pCtrl, v);
+    setListedValues(lists.ppCustomViews, lists.nCustomViewCount, v);
+    setBoundKnobsAndSlidersAAX(lists, v);
+    setListedValues(lists.ppKickButtons, lists.nKickButtonCount, v);
+    setListedValues(lists.ppOnOffButtons, lists.nOnOffButtonCount, v);
+    selectBoundSwitchItemsAAX(lists, nListIndex, v);
+    setListedValues(lists.ppVuMeters, lists.nVuMeterCount, v);
+    selectBoundMenuItemsAAX(lists, nListIndex, v);
+    moveBoundPadAxesAAX(nListIndex, v);
+}
 
-    std::string units = pCtrl->pUnits ? pCtrl->pUnits : "";
-    trim(units);
+void CTvxVSTEditor::moveJoystickPadsAAX(int nListIndex, float v)
+{
+    const int n = m_UIControlList.count();
+    if (nListIndex != n && nListIndex != n + 1)
+        return;
+    for (int32 i = 0; i < m_nXYPadCount; ++i)
+    {
+        auto* pPad = dynamic_cast<CXYPadZQ*>(m_ppXYPads[i]);
+        if (pPad && !pPad->m_bMouseDown && isJoystickPad(*pPad))
+            setPadAxis(*pPad, nListIndex == n, v);
+    }
+}
+
+void CTvxVSTEditor::showBoundTextsAAX(const CONTROL_VIEW_LISTS& lists, CUICtrl& ctrl, float v)
+{
+    const std::string units = unitsOf(ctrl);
     float fDisplay = v;
-    if (pCtrl->bLogTaper)
+    if (ctrl.bLogTaper)
         fDisplay = calcLogPluginValue(v);
-    else if (pCtrl->bVoltOctaveTaper)
-        fDisplay = calcVoltOctavePluginValue(v, pCtrl);
+    else if (ctrl.bVoltOctaveTaper)
+        fDisplay = calcVoltOctavePluginValue(v, &ctrl);
 
     auto displayText = [&](CParamDisplay* pDisplay)
     {
         const int32 nPrecision = std::max<int32>(0, pDisplay->getPrecision());
         std::string text =
-            takeText(createDisplayString(pCtrl, fDisplay, static_cast<unsigned int>(nPrecision)));
+            takeText(createDisplayString(&ctrl, fDisplay, static_cast<unsigned int>(nPrecision)));
         if (m_bAppendUnits)
             text += " " + units;
         return text;
     };
-
-    // The list index stands for the position here, as the host's numbering and the control map
-    // coincide for the descriptions this editor is built for.
-    if (m_pControlViewLists && nListIndex < m_nControlMapCount)
+    for (int32 i = 0; i < lists.nTextLabelCount; ++i)
     {
-        CONTROL_VIEW_LISTS& lists = m_pControlViewLists[nListIndex];
-        for (int32 i = 0; i < lists.nTextLabelCount; ++i)
+        CTextLabel* pLabel = lists.ppTextLabels[i];
+        pLabel->setText(displayText(pLabel).c_str());
+        pLabel->invalid();
+    }
+    for (int32 i = 0; i < lists.nTextEditCount; ++i)
+    {
+        CTextEdit* pEdit = lists.ppTextEdits[i];
+        pEdit->setValueNormalized(v);
+        pEdit->setText(displayText(pEdit).c_str());
+        pEdit->invalid();
+    }
+}
+
+void CTvxVSTEditor::setBoundKnobsAndSlidersAAX(const CONTROL_VIEW_LISTS& lists, float v)
+{
+    // A knob or slider the user is dragging keeps its position.
+    for (int32 i = 0; i < lists.nKnobCount; ++i)
+    {
+        CControl* pKnob = lists.ppKnobs[i];
+        if (isKnobZQControl(pKnob) && pKnob->isEditing())
+            continue;
+        pKnob->setValue(v);
+        pKnob->invalid();
+    }
+    for (int32 i = 0; i < lists.nSliderCount; ++i)
+    {
+        CControl* pSlider = lists.ppSliders[i];
+        if ((isVerticalSliderZQControl(pSlider) || isHorizontalSliderZQControl(pSlider)) &&
+            pSlider->isEditing())
+            continue;
+        pSlider->setValue(v);
+        pSlider->invalid();
+    }
+}
+
+void CTvxVSTEditor::selectBoundSwitchItemsAAX(const CONTROL_VIEW_LISTS& lists, int nListIndex,
+                                              float v)
+{
+    auto updateSwitches = [&](CControl* const* ppSwitches, int32 nCount)
+    {
+        for (int32 i = 0; i < nCount; ++i)
         {
-            CTextLabel* pLabel = lists.ppTextLabels[i];
-            pLabel->setText(displayText(pLabel).c_str());
-            pLabel->invalid();
+            CControl* pSwitch = ppSwitches[i];
+            pSwitch->setValue(static_cast<float>(
+                roundToInt(static_cast<double>(v) * static_cast<double>(pSwitch->getMax()))));
+            pSwitch->invalid();
+            doTabControlSwitch(nListIndex, pSwitch->getValue());
         }
-        for (int32 i = 0; i < lists.nTextEditCount; ++i)
-        {
-            CTextEdit* pEdit = lists.ppTextEdits[i];
-            pEdit->setValueNormalized(v);
-            pEdit->setText(displayText(pEdit).c_str());
-            pEdit->invalid();
-        }
-        for (int32 i = 0; i < lists.nCustomViewCount; ++i)
-        {
-            lists.ppCustomViews[i]->setValue(v);
-            lists.ppCustomViews[i]->invalid();
-        }
-        // A knob or slider the user is dragging keeps its position.
-        for (int32 i = 0; i < lists.nKnobCount; ++i)
-        {
-            CControl* pKnob = lists.ppKnobs[i];
-            if (isKnobZQControl(pKnob) && pKnob->isEditing())
-                continue;
-            pKnob->setValue(v);
-            pKnob->invalid();
-        }
-        for (int32 i = 0; i < lists.nSliderCount; ++i)
-        {
-            CControl* pSlider = lists.ppSliders[i];
-            if ((isVerticalSliderZQControl(pSlider) || isHorizontalSliderZQControl(pSlider)) &&
-                pSlider->isEditing())
-                continue;
-            pSlider->setValue(v);
-            pSlider->invalid();
-        }
-        for (int32 i = 0; i < lists.nKickButtonCount; ++i)
-        {
-            lists.ppKickButtons[i]->setValue(v);
-            lists.ppKickButtons[i]->invalid();
-        }
-        for (int32 i = 0; i < lists.nOnOffButtonCount; ++i)
-        {
-            lists.ppOnOffButtons[i]->setValue(v);
-            lists.ppOnOffButtons[i]->invalid();
-        }
-        auto updateSwitches = [&](CControl* const* ppSwitches, int32 nCount)
-        {
-            for (int32 i = 0; i < nCount; ++i)
-            {
-                CControl* pSwitch = ppSwitches[i];
-                pSwitch->setValue(static_cast<float>(
-                    roundToInt(static_cast<double>(v) * static_cast<double>(pSwitch->getMax()))));
-                pSwitch->invalid();
-                doTabControlSwitch(nListIndex, pSwitch->getValue());
-            }
-        };
-        updateSwitches(lists.ppVertSwitches, lists.nVertSwitchCount);
-        updateSwitches(lists.ppHorizSwitches, lists.nHorizSwitchCount);
-        for (int32 i = 0; i < lists.nSegmentButtonCount; ++i)
-        {
-            auto* pSegments = dynamic_cast<CSegmentButton*>(lists.ppSegmentButtons[i]);
-            if (!pSegments)
-                continue;
-            pSegments->setValue(static_cast<float>(
-                roundToInt(static_cast<double>(v) * static_cast<double>(pSegments->getMax()))));
-            pSegments->invalid();
-            const uint32_t uSelected = pSegments->getSelectedSegment();
-            if (uSelected != CSegmentButton::kPushBack)
-                doTabControlSwitch(nListIndex, static_cast<float>(uSelected));
-        }
-        for (int32 i = 0; i < lists.nVuMeterCount; ++i)
-        {
-            lists.ppVuMeters[i]->setValue(v);
-            lists.ppVuMeters[i]->invalid();
-        }
-        for (int32 i = 0; i < lists.nOptionMenuCount; ++i)
-        {
-            auto* pMenu = dynamic_cast<COptionMenu*>(lists.ppOptionMenus[i]);
-            if (!pMenu)
-                continue;
-            const int32 nEntries = pMenu->getNbEntries();
-            const int32 nItem = roundToInt(static_cast<double>(v) * (nEntries - 1));
-            // A value beyond the entries selects none.
-            if (nItem < 0 || nItem >= nEntries)
-                continue;
-            pMenu->setCurrent(nItem, true);
-            pMenu->invalid();
-            doTabControlSwitch(nListIndex, static_cast<float>(pMenu->getCurrentIndex(false)));
-        }
-        for (int32 i = 0; i < m_nXYPadCount; ++i)
-        {
-            auto* pPad = dynamic_cast<CXYPadZQ*>(m_ppXYPads[i]);
-            if (!pPad || pPad->m_bMouseDown)
-                continue;
-            if (pPad->getTagX() == nListIndex)
-                setPadAxis(*pPad, true, v);
-            else if (pPad->getTagY() == nListIndex)
-                setPadAxis(*pPad, false, v);
-        }
+    };
+    updateSwitches(lists.ppVertSwitches, lists.nVertSwitchCount);
+    updateSwitches(lists.ppHorizSwitches, lists.nHorizSwitchCount);
+    for (int32 i = 0; i < lists.nSegmentButtonCount; ++i)
+    {
+        auto* pSegments = dynamic_cast<CSegmentButton*>(lists.ppSegmentButtons[i]);
+        if (!pSegments)
+            continue;
+        pSegments->setValue(static_cast<float>(
+            roundToInt(static_cast<double>(v) * static_cast<double>(pSegments->getMax()))));
+        pSegments->invalid();
+        const uint32_t uSelected = pSegments->getSelectedSegment();
+        if (uSelected != CSegmentButton::kPushBack)
+            doTabControlSwitch(nListIndex, static_cast<float>(uSelected));
+    }
+}
+
+void CTvxVSTEditor::selectBoundMenuItemsAAX(const CONTROL_VIEW_LISTS& lists, int nListIndex,
+                                            float v)
+{
+    for (int32 i = 0; i < lists.nOptionMenuCount; ++i)
+    {
+        auto* pMenu = dynamic_cast<COptionMenu*>(lists.ppOptionMenus[i]);
+        if (!pMenu)
+            continue;
+        const int32 nEntries = pMenu->getNbEntries();
+        const int32 nItem = roundToInt(static_cast<double>(v) * (nEntries - 1));
+        // A value beyond the entries selects none.
+        if (nItem < 0 || nItem >= nEntries)
+            continue;
+        pMenu->setCurrent(nItem, true);
+        pMenu->invalid();
+        doTabControlSwitch(nListIndex, static_cast<float>(pMenu->getCurrentIndex(false)));
+    }
+}
+
+void CTvxVSTEditor::moveBoundPadAxesAAX(int nListIndex, float v)
+{
+    for (int32 i = 0; i < m_nXYPadCount; ++i)
+    {
+        auto* pPad = dynamic_cast<CXYPadZQ*>(m_ppXYPads[i]);
+        if (!pPad || pPad->m_bMouseDown)
+            continue;
+        if (pPad->getTagX() == nListIndex)
+            setPadAxis(*pPad, true, v);
+        else if (pPad->getTagY() == nListIndex)
+            setPadAxis(*pPad, false, v);
     }
 }
 
@@ -338,77 +355,18 @@ CUICtrl* CTvxVSTEditor::getGUI_UICtrlByControlID(uint32_t uControlID)
 
 // ---- editor to host ----
 
-void CTvxVSTEditor::valueChanged(CControl* pControl)
+void CTvxVSTEditor::sendBoundValue(CControl* pControl, CUICtrl* pCtrl, int32 nListIndex,
+                                   float fValue)
 {
-    if (!m_pPlugIn || !pControl)
-        return;
-    const int32 nTag = pControl->getTag();
-
-    // The assignable buttons talk to the plug-in directly, on every notification.
-    if (nTag >= kFirstAssignableButtonTag && nTag <= kLastAssignableButtonTag)
-    {
-        m_pPlugIn->userInterfaceChange(kFirstAssignableButtonID + nTag - kFirstAssignableButtonTag);
-        return;
-    }
-    if (!m_pControlMap)
-        return;
-
-    if (nTag == kJoystickPadTag && findJoystickXYPad(pControl))
-    {
-        auto* pPad = dynamic_cast<CXYPadZQ*>(pControl);
-        if (pPad && isJoystickPad(*pPad))
-        {
-            float x = 0.0f;
-            float y = 0.0f;
-            CXYPad::calculateXY(pPad->getValue(), x, y);
-            const float fJoystickX = 2.0f * x - 1.0f;
-            const float fJoystickY = 1.0f - 2.0f * y; // the top of the pad is +1
-            if (!std::isfinite(fJoystickX) || !std::isfinite(fJoystickY))
-                return;
-            m_fJoystickX = fJoystickX;
-            m_fJoystickY = fJoystickY;
-            const int n = m_UIControlList.count();
-            setAAXParameterFromGUIControl(nullptr, nullptr, n, x, true);
-            setAAXParameterFromGUIControl(nullptr, nullptr, n + 1, 1.0f - y, true);
-            return;
-        }
-    }
-
-    if (nTag == kTwoControlPadTag && findJoystickXYPad(pControl))
-    {
-        if (auto* pPad = dynamic_cast<CXYPadZQ*>(pControl))
-        {
-            float x = 0.0f;
-            float y = 0.0f;
-            CXYPad::calculateXY(pPad->getValue(), x, y);
-            // An axis whose tag names no bound control sends nothing.
-            int32 nIndexX = -1;
-            if (CUICtrl* pCtrlX = getRecordForTag(pPad->getTagX(), &nIndexX))
-                setAAXParameterFromGUIControl(pPad, pCtrlX, nIndexX, x, true);
-            int32 nIndexY = -1;
-            if (CUICtrl* pCtrlY = getRecordForTag(pPad->getTagY(), &nIndexY))
-                setAAXParameterFromGUIControl(pPad, pCtrlY, nIndexY, 1.0f - y, true);
-            return;
-        }
-    }
-
-    if (nTag >= kFirstTabSwitchTag && nTag <= kLastTabSwitchTag)
-    {
-        const float fValue = pControl->getValue();
-        doTabControlSwitch(nTag, fValue);
-        // A value that names no item leaves the other tab controls as they are.
-        if (std::isfinite(fValue))
-            syncTabViews(pControl, nTag, tvxSaturateToInt<int>(fValue));
-        return;
-    }
-
-    int32 nListIndex = -1;
-    CUICtrl* pCtrl = getRecordForTag(nTag, &nListIndex);
-    if (!pCtrl)
-        return;
-    const float fValue = isTextEditControl(pControl) ? updateEditControl(pControl, pCtrl)
-                                                     : pControl->getValueNormalized();
     setAAXParameterFromGUIControl(pControl, pCtrl, nListIndex, fValue, true);
+}
+
+void CTvxVSTEditor::sendJoystick(CXYPadZQ*, float x, float y)
+{
+    // The axes' parameters follow the control records'; their tapers make -1 to 1 of 0 to 1.
+    const int n = m_UIControlList.count();
+    setAAXParameterFromGUIControl(nullptr, nullptr, n, x, true);
+    setAAXParameterFromGUIControl(nullptr, nullptr, n + 1, 1.0f - y, true);
 }
 
 void CTvxVSTEditor::setAAXParameterFromGUIControl(CControl* pControl, CUICtrl* pCtrl,
@@ -435,85 +393,55 @@ void CTvxVSTEditor::setAAXParameterFromGUIControl(CControl* pControl, CUICtrl* p
                            getActualPluginParameterValue(pCtrl, pControl, fValue), false);
 }
 
-void CTvxVSTEditor::checkSendUpdateGUI(int nControlID, float fValue, bool bFlag)
+void CTvxVSTEditor::sendGesture(CControl* pControl, bool bBegin)
 {
-    if (!m_pPlugIn)
+    if (!m_pAAXParameters)
         return;
-    CLinkedList<GUI_PARAMETER> guiParameters;
-    if (!m_pPlugIn->checkUpdateGUI(nControlID, fValue, guiParameters, bFlag))
+    const std::string id = parameterID(pControl->getTag());
+    if (bBegin)
+        m_pAAXParameters->TouchParameter(id.c_str());
+    else
+        m_pAAXParameters->ReleaseParameter(id.c_str());
+}
+
+void CTvxVSTEditor::sendDisplayRequest(const GUI_PARAMETER& row, int32 nListIndex)
+{
+    CUICtrl* pCtrl = getGUI_UICtrlByControlID(row.uControlID);
+    if (!pCtrl || !m_pAAXParameters)
         return;
-    const int nRows = guiParameters.count();
-    for (int r = 0; r < nRows; ++r)
+    AAX_IParameter* pParameter = nullptr;
+    if (m_pAAXParameters->GetParameter(parameterID(nListIndex).c_str(), &pParameter) !=
+            AAX_SUCCESS ||
+        !pParameter)
+        return;
+    switch (pCtrl->uDataType)
     {
-        const GUI_PARAMETER* pRow = guiParameters.getAt(r);
-        // A value that is not finite is no value for the host.
-        if (!pRow || !std::isfinite(pRow->fActualValue))
-            continue;
-        const int32 nListIndex = getGUI_UICtrlIndexByControlID(pRow->uControlID);
-        CUICtrl* pCtrl = getGUI_UICtrlByControlID(pRow->uControlID);
-        if (!pCtrl || nListIndex < 0 || !m_pAAXParameters)
-            continue;
-        AAX_IParameter* pParameter = nullptr;
-        if (m_pAAXParameters->GetParameter(parameterID(nListIndex).c_str(), &pParameter) !=
-                AAX_SUCCESS ||
-            !pParameter)
-            continue;
-        switch (pCtrl->uDataType)
-        {
-        case kDataFloat:
-        case kDataDouble:
-            pParameter->SetValueWithFloat(pRow->fActualValue);
-            break;
-        case kDataInt:
-        case kDataUINT:
-            pParameter->SetValueWithInt32(tvxSaturateToInt<int32_t>(pRow->fActualValue));
-            break;
-        default:
-            break;
-        }
+    case kDataFloat:
+    case kDataDouble:
+        pParameter->SetValueWithFloat(row.fActualValue);
+        break;
+    case kDataInt:
+    case kDataUINT:
+        pParameter->SetValueWithInt32(tvxSaturateToInt<int32_t>(row.fActualValue));
+        break;
+    default:
+        break;
     }
-    m_pPlugIn->clearUpdateGUIParameters(guiParameters);
-}
-
-void CTvxVSTEditor::controlBeginEdit(CControl* pControl)
-{
-    if (!pControl || !m_pAAXParameters)
-        return;
-    m_pAAXParameters->TouchParameter(parameterID(pControl->getTag()).c_str());
-}
-
-void CTvxVSTEditor::controlEndEdit(CControl* pControl)
-{
-    if (!pControl || !m_pAAXParameters)
-        return;
-    m_pAAXParameters->ReleaseParameter(parameterID(pControl->getTag()).c_str());
 }
 
 // ---- mouse events offered to the host ----
 
 CMouseEventResult CTvxVSTEditor::sendAAXMouseDown(int32 nTag, const CButtonState& buttons)
 {
-    CMouseEventResult result = kMouseEventNotHandled;
-    const AAX_CVSTGUIButtonState state(buttons, m_pAAXViewContainer);
-    if (m_pAAXViewContainer && nTag >= 0 &&
-        m_pAAXViewContainer->HandleParameterMouseDown(parameterID(nTag).c_str(), state.AsAAX()) ==
-            AAX_SUCCESS)
-        result = kMouseEventHandled;
-    return result;
+    return offerToHost(m_pAAXViewContainer, &AAX_IViewContainer::HandleParameterMouseDown, nTag,
+                       buttons);
 }
 
 CMouseEventResult CTvxVSTEditor::sendAAXMouseMoved(int32 nTag, const CButtonState& buttons,
                                                    const CPoint&)
 {
-    CMouseEventResult result = kMouseEventNotHandled;
-    const AAX_CVSTGUIButtonState state(buttons, m_pAAXViewContainer);
-    if (m_pAAXViewContainer && nTag >= 0 &&
-        m_pAAXViewContainer->HandleParameterMouseDrag(parameterID(nTag).c_str(), state.AsAAX()) ==
-            AAX_SUCCESS)
-        result = kMouseEventHandled;
-    return result;
+    return offerToHost(m_pAAXViewContainer, &AAX_IViewContainer::HandleParameterMouseDrag, nTag,
+                       buttons);
 }
 
 } // namespace VSTGUI
-
-#endif

@@ -1,6 +1,6 @@
 // Binding the built controls to the plug-in's control records: the control map and its
-// per-position lists, the meter map, the set-up of the bound controls from their records and, on
-// the Audio Unit side, the event listener and the read-back of the host's present values.
+// per-position lists, the meter map and the set-up of the bound controls from their records. The
+// host side (listening to the host, showing its present values) is the flavour's file.
 
 #include "TvxVSTEditor.h"
 
@@ -9,24 +9,17 @@
 
 #include "KnobZQ.h"
 #include "SliderZQ.h"
+#include "TvxVSTEditorHelpers.h"
 #include "VuMeterZQ.h"
 #include "XYPadZQ.h"
-
-#if defined(TVX_EDITOR_AU)
-#include <AssertMacros.h>
-#endif
 
 namespace VSTGUI
 {
 
+using namespace tvxeditor;
+
 namespace
 {
-
-#if defined(TVX_EDITOR_AU)
-// Seconds between two deliveries of the event listener, and the window that coalesces values.
-constexpr Float32 AUEVENT_GRANULARITY = 0.05f;
-constexpr Float32 AUEVENT_INTERVAL = 0.05f;
-#endif
 
 // The listed views of one kind whose tag is nTag, in list order; null and 0 for none.
 template <class Listed, class Kept>
@@ -73,14 +66,8 @@ void collectPlainControls(CView* const* ppViews, int32 nCount, int32 nTag, CCont
 
 void CTvxVSTEditor::initPluginCustomGUI()
 {
-    if (!frame || !m_pPlugIn)
-        return;
-    m_ViewInfo.uMessage = kGUIOpened;
-    m_ViewInfo.pCustomViewName = "";
-    m_ViewInfo.pReservedText = "";
-    m_ViewInfo.pEditor = this;
-    m_ViewInfo.pParent = nullptr;
-    m_pPlugIn->showGUI(&m_ViewInfo);
+    if (frame)
+        sendEditorMessage(kGUIOpened);
 }
 
 void CTvxVSTEditor::copyControlMap(uint32_t* pControlMap, int nCount)
@@ -137,7 +124,6 @@ void CTvxVSTEditor::copyMeterMap(int32_t* pMeterMap)
 
 void CTvxVSTEditor::initControls(bool bListen)
 {
-    (void)bListen;
     if (!frame)
         return;
     if (!m_pPlugIn || !m_pControlMap)
@@ -149,40 +135,19 @@ void CTvxVSTEditor::initControls(bool bListen)
     m_fDisplayRequestValues.assign(static_cast<size_t>(n) + 2,
                                    std::numeric_limits<float>::quiet_NaN());
 
-#if defined(TVX_EDITOR_AU)
-    if (m_AUInstance && bListen)
-    {
-        if (AUEventListener)
-        {
-            // A second binding replaces the first listener instead of leaving it registered.
-            AUListenerDispose(AUEventListener);
-            AUEventListener = nullptr;
-        }
-        // The checked texts are printed as written: keep each call on one line.
-        // clang-format off
-        verify_noerr(AUEventListenerCreate(EventListenerDispatcher, this, CFRunLoopGetCurrent(), kCFRunLoopDefaultMode, AUEVENT_GRANULARITY, AUEVENT_INTERVAL, &AUEventListener));
-        // clang-format on
-        const AudioUnitEventType types[] = {kAudioUnitEvent_BeginParameterChangeGesture,
-                                            kAudioUnitEvent_EndParameterChangeGesture,
-                                            kAudioUnitEvent_ParameterValueChange};
-        for (AudioUnitEventType type : types)
-        {
-            for (int32 p = 0; p < n + 2; ++p)
-            {
-                AudioUnitEvent auEvent{};
-                auEvent.mEventType = type;
-                auEvent.mArgument.mParameter.mAudioUnit = m_AUInstance;
-                auEvent.mArgument.mParameter.mParameterID = static_cast<AudioUnitParameterID>(p);
-                auEvent.mArgument.mParameter.mScope = kAudioUnitScope_Global;
-                auEvent.mArgument.mParameter.mElement = 0;
-                // clang-format off
-                verify_noerr(AUEventListenerAddEventType(AUEventListener, this, &auEvent));
-                // clang-format on
-            }
-        }
-    }
-#endif
+    listenToHost(bListen);
+    setUpOptionMenus();
+    setUpJoystickPads();
+    setUpSlidersAndKnobs();
+    setUpMeters();
+    // A value the host cannot give ends the binding there, the frame not activated.
+    if (!showHostValues())
+        return;
+    frame->onActivate(true);
+}
 
+void CTvxVSTEditor::setUpOptionMenus()
+{
     // Option menus bound to a record list its items; tab-switch menus keep their entries.
     for (int32 i = 0; i < m_nOptionMenuCount; ++i)
     {
@@ -218,14 +183,17 @@ void CTvxVSTEditor::initControls(bool bListen)
             pMenu->setValue(0.0f);
         }
     }
+}
 
+void CTvxVSTEditor::setUpJoystickPads()
+{
     // The joystick pad shows the plug-in's joystick; another pad in joystick mode its centre.
     for (int32 i = 0; i < m_nXYPadCount; ++i)
     {
         auto* pPad = dynamic_cast<CXYPadZQ*>(m_ppXYPads[i]);
         if (!pPad || pPad->getTag() != kJoystickPadTag)
             continue;
-        if (pPad->getTagX() == kJoystickXTag && pPad->getTagY() == kJoystickYTag)
+        if (isJoystickPad(*pPad))
         {
             const float x = (tvxLoadRelaxed(&m_pPlugIn->m_JoystickXCtrl.fOwnValue) + 1.0f) / 2.0f;
             const float y = (tvxLoadRelaxed(&m_pPlugIn->m_JoystickYCtrl.fOwnValue) + 1.0f) / 2.0f;
@@ -237,8 +205,11 @@ void CTvxVSTEditor::initControls(bool bListen)
             pPad->setValue(CXYPad::calculateValue(0.5f, 0.5f));
         }
     }
+}
 
-    // Knobs and sliders: the record's default as their default, and a step per item.
+void CTvxVSTEditor::setUpSlidersAndKnobs()
+{
+    // The record's default as the control's default, and a step per item.
     auto setUpFromRecord = [this](CControl* pControl) -> CUICtrl*
     {
         if (!pControl || pControl->getTag() < 0)
@@ -268,7 +239,10 @@ void CTvxVSTEditor::initControls(bool bListen)
             if (auto* pKnob = dynamic_cast<CKnobZQ*>(m_ppKnobs[i]))
                 pKnob->setSwitchMax(static_cast<float>(getNumEnums(pEnumerated->pEnumList) - 1));
     }
+}
 
+void CTvxVSTEditor::setUpMeters()
+{
     // Meters get the ballistics of their record; 20 timer ticks a second.
     for (int32 i = 0; i < m_nVuMeterCount; ++i)
     {
@@ -282,20 +256,6 @@ void CTvxVSTEditor::initControls(bool bListen)
                                                        pCtrl->fMeterReleaseMs, true,
                                                        pCtrl->uMeterDetectMode, pCtrl->bLogMeter);
     }
-
-#if defined(TVX_EDITOR_AU)
-    // Show the host's present values, the joystick axes included.
-    for (int32 p = 0; p < n + 2; ++p)
-    {
-        AudioUnitParameterValue value = 0.0f;
-        if (AudioUnitGetParameter(m_AUInstance, static_cast<AudioUnitParameterID>(p),
-                                  kAudioUnitScope_Global, 0, &value) != noErr)
-            return;
-        dispatchControlChange(p, value, false);
-    }
-#endif
-
-    frame->onActivate(true);
 }
 
 void CTvxVSTEditor::syncTabViews(CControl* pSender, int nTag, int nValue)

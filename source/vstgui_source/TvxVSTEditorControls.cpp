@@ -12,6 +12,7 @@
 #include "KickButtonZQ.h"
 #include "KnobZQ.h"
 #include "SliderZQ.h"
+#include "TvxVSTEditorHelpers.h"
 #include "TvxVSTEditorNumbers.h"
 #include "VuMeterZQ.h"
 #include "XYPadZQ.h"
@@ -19,14 +20,10 @@
 namespace VSTGUI
 {
 
+using namespace tvxeditor;
+
 namespace
 {
-
-void setElementAttribute(CView* pView, pugi::xml_node node)
-{
-    static_assert(sizeof(pugi::xml_node) == 8, "the attribute holds one handle");
-    pView->setAttribute(kTvxXMLNodeAttribute, sizeof(pugi::xml_node), &node);
-}
 
 bool isText(const char* pText, const char* pWanted)
 {
@@ -248,14 +245,37 @@ float meterNameNumber(const std::string& name, const char* pMarker)
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
+// The builders' common steps
+
+template <class Kind, class Make>
+CView* CTvxVSTEditor::buildControl(pugi::xml_node node, bool bAddToList, CControl**& ppList,
+                                   int32& nCount, LastStep last, Make make)
+{
+    // A plug-in's view takes the control's place as it is: no attributes, no 'TXML'.
+    CView* pResult = checkCreateCustomView(node);
+    if (!pResult)
+    {
+        CView* pControl = make();
+        setElementAttribute(pControl, node);
+        pResult = pControl;
+    }
+    if (bAddToList)
+        listByKind<Kind>(pResult, ppList, nCount, m_ppPlainViews, m_nPlainViewCount);
+    if (last == LastStep::UpdateViewSize)
+        updateViewSize(pResult, m_XMLParser.getAttribute(node, "size"));
+    else if (last == LastStep::Redraw)
+        pResult->invalid();
+    return pResult;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Buttons
 
 CView* CTvxVSTEditor::createOnOffButton(pugi::xml_node node, CBitmap* pBitmap, bool bAddToList)
 {
     const ElementReader in(*this, node);
     const int32 nTag = resolveControlTag(in.text("control-tag"));
-    CView* pResult = checkCreateCustomView(node);
-    if (!pResult)
+    auto make = [&]
     {
         COnOffButton* pButton = new COnOffButton(getRectFromNode(node), this, nTag, pBitmap, 0);
         CPoint offset;
@@ -263,14 +283,10 @@ CView* CTvxVSTEditor::createOnOffButton(pugi::xml_node node, CBitmap* pBitmap, b
             pButton->setBackOffset(offset);
         applyValueAttributes(pButton, in);
         applyViewSwitchAttributes(pButton, in);
-        setElementAttribute(pButton, node);
-        pResult = pButton;
-    }
-    if (bAddToList)
-        listByKind<COnOffButton>(pResult, m_ppOnOffButtons, m_nOnOffButtonCount, m_ppPlainViews,
-                                 m_nPlainViewCount);
-    updateViewSize(pResult, in.text("size"));
-    return pResult;
+        return pButton;
+    };
+    return buildControl<COnOffButton>(node, bAddToList, m_ppOnOffButtons, m_nOnOffButtonCount,
+                                      LastStep::UpdateViewSize, make);
 }
 
 CView* CTvxVSTEditor::createKickButton(pugi::xml_node node, CBitmap* pBitmap, bool bAddToList)
@@ -278,8 +294,7 @@ CView* CTvxVSTEditor::createKickButton(pugi::xml_node node, CBitmap* pBitmap, bo
     const ElementReader in(*this, node);
     const int32 nTag = resolveControlTag(in.text("control-tag"));
     const CPoint offset = in.pointOrOrigin("background-offset");
-    CView* pResult = checkCreateCustomView(node);
-    if (!pResult)
+    auto make = [&]
     {
         CKickButtonZQ* pButton =
             new CKickButtonZQ(getRectFromNode(node), this, nTag, pBitmap, offset);
@@ -294,20 +309,19 @@ CView* CTvxVSTEditor::createKickButton(pugi::xml_node node, CBitmap* pBitmap, bo
             pButton->setNumSubPixmaps(in.integer("sub-pixmaps"));
         applyValueAttributes(pButton, in);
         applyViewSwitchAttributes(pButton, in);
-        setElementAttribute(pButton, node);
-        pResult = pButton;
-    }
-    if (bAddToList)
-        listByKind<CKickButton>(pResult, m_ppKickButtons, m_nKickButtonCount, m_ppPlainViews,
-                                m_nPlainViewCount);
-    updateViewSize(pResult, in.text("size"));
-    return pResult;
+        return pButton;
+    };
+    return buildControl<CKickButton>(node, bAddToList, m_ppKickButtons, m_nKickButtonCount,
+                                     LastStep::UpdateViewSize, make);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Switches and segment buttons
 
-CView* CTvxVSTEditor::createVerticalSwitch(pugi::xml_node node, CBitmap* pBitmap, bool bAddToList)
+// The vertical and the horizontal switch differ only in their class and list.
+template <class Switch>
+CView* CTvxVSTEditor::createSwitch(pugi::xml_node node, CBitmap* pBitmap, bool bAddToList,
+                                   CControl**& ppList, int32& nCount)
 {
     const ElementReader in(*this, node);
     const int32 nTag = resolveControlTag(in.text("control-tag"));
@@ -315,54 +329,35 @@ CView* CTvxVSTEditor::createVerticalSwitch(pugi::xml_node node, CBitmap* pBitmap
     int32 nImages = in.integer("sub-pixmaps");
     double dHeight = 0.0;
     in.number("height-of-one-image", dHeight);
-    CView* pResult = checkCreateCustomView(node);
-    if (!pResult)
+    auto make = [&]
     {
         usableSwitchImages(pBitmap, nImages, dHeight);
-        CVerticalSwitch* pSwitch = new CVerticalSwitch(getRectFromNode(node), this, nTag, nImages,
-                                                       dHeight, 1, pBitmap, offset);
+        Switch* pSwitch =
+            new Switch(getRectFromNode(node), this, nTag, nImages, dHeight, 1, pBitmap, offset);
         applyValueAttributes(pSwitch, in);
         applyViewSwitchAttributes(pSwitch, in);
-        setElementAttribute(pSwitch, node);
-        pResult = pSwitch;
-    }
-    if (bAddToList)
-        listByKind<CVerticalSwitch>(pResult, m_ppVertSwitches, m_nVertSwitchCount, m_ppPlainViews,
-                                    m_nPlainViewCount);
-    return pResult;
+        return pSwitch;
+    };
+    return buildControl<Switch>(node, bAddToList, ppList, nCount, LastStep::None, make);
+}
+
+CView* CTvxVSTEditor::createVerticalSwitch(pugi::xml_node node, CBitmap* pBitmap, bool bAddToList)
+{
+    return createSwitch<CVerticalSwitch>(node, pBitmap, bAddToList, m_ppVertSwitches,
+                                         m_nVertSwitchCount);
 }
 
 CView* CTvxVSTEditor::createHorizontalSwitch(pugi::xml_node node, CBitmap* pBitmap, bool bAddToList)
 {
-    const ElementReader in(*this, node);
-    const int32 nTag = resolveControlTag(in.text("control-tag"));
-    const CPoint offset = in.pointOrOrigin("background-offset");
-    int32 nImages = in.integer("sub-pixmaps");
-    double dHeight = 0.0;
-    in.number("height-of-one-image", dHeight);
-    CView* pResult = checkCreateCustomView(node);
-    if (!pResult)
-    {
-        usableSwitchImages(pBitmap, nImages, dHeight);
-        CHorizontalSwitch* pSwitch = new CHorizontalSwitch(getRectFromNode(node), this, nTag,
-                                                           nImages, dHeight, 1, pBitmap, offset);
-        applyValueAttributes(pSwitch, in);
-        applyViewSwitchAttributes(pSwitch, in);
-        setElementAttribute(pSwitch, node);
-        pResult = pSwitch;
-    }
-    if (bAddToList)
-        listByKind<CHorizontalSwitch>(pResult, m_ppHorizSwitches, m_nHorizSwitchCount,
-                                      m_ppPlainViews, m_nPlainViewCount);
-    return pResult;
+    return createSwitch<CHorizontalSwitch>(node, pBitmap, bAddToList, m_ppHorizSwitches,
+                                           m_nHorizSwitchCount);
 }
 
 CView* CTvxVSTEditor::createSegmentButton(pugi::xml_node node, bool bAddToList)
 {
     const ElementReader in(*this, node);
     const int32 nTag = resolveControlTag(in.text("control-tag"));
-    CView* pResult = checkCreateCustomView(node);
-    if (!pResult)
+    auto make = [&]
     {
         CSegmentButton* pButton = new CSegmentButton(getRectFromNode(node), this, nTag);
         CFontDesc* pFont = createFontDesc(node);
@@ -432,13 +427,10 @@ CView* CTvxVSTEditor::createSegmentButton(pugi::xml_node node, bool bAddToList)
             }
         }
         applyViewSwitchAttributes(pButton, in);
-        setElementAttribute(pButton, node);
-        pResult = pButton;
-    }
-    if (bAddToList)
-        listByKind<CSegmentButton>(pResult, m_ppSegmentButtons, m_nSegmentButtonCount,
-                                   m_ppPlainViews, m_nPlainViewCount);
-    return pResult;
+        return pButton;
+    };
+    return buildControl<CSegmentButton>(node, bAddToList, m_ppSegmentButtons, m_nSegmentButtonCount,
+                                        LastStep::None, make);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -448,8 +440,7 @@ CView* CTvxVSTEditor::createOptionMenu(pugi::xml_node node, CBitmap* pBitmap, bo
 {
     const ElementReader in(*this, node);
     const int32 nTag = resolveControlTag(in.text("control-tag"));
-    CView* pResult = checkCreateCustomView(node);
-    if (!pResult)
+    auto make = [&]
     {
         COptionMenu* pMenu =
             new COptionMenu(getRectFromNode(node), this, nTag, pBitmap, nullptr, 0);
@@ -472,19 +463,15 @@ CView* CTvxVSTEditor::createOptionMenu(pugi::xml_node node, CBitmap* pBitmap, bo
             pMenu->setCurrent(0);
         }
         applyViewSwitchAttributes(pMenu, in);
-        setElementAttribute(pMenu, node);
-        pResult = pMenu;
-    }
-    if (bAddToList)
-        listByKind<COptionMenu>(pResult, m_ppOptionMenus, m_nOptionMenuCount, m_ppPlainViews,
-                                m_nPlainViewCount);
-    return pResult;
+        return pMenu;
+    };
+    return buildControl<COptionMenu>(node, bAddToList, m_ppOptionMenus, m_nOptionMenuCount,
+                                     LastStep::None, make);
 }
 
 CView* CTvxVSTEditor::createXYPad(pugi::xml_node node, CBitmap* pBitmap, bool bAddToList)
 {
-    CView* pResult = checkCreateCustomView(node);
-    if (!pResult)
+    auto make = [&]
     {
         const ElementReader in(*this, node);
         CXYPadZQ* pPad = new CXYPadZQ(getRectFromNode(node));
@@ -519,13 +506,10 @@ CView* CTvxVSTEditor::createXYPad(pugi::xml_node node, CBitmap* pBitmap, bool bA
         if (in.number("wheel-inc-value", f))
             pPad->setWheelInc(f);
         applyViewSwitchAttributes(pPad, in);
-        setElementAttribute(pPad, node);
-        pResult = pPad;
-    }
-    if (bAddToList)
-        listByKind<CXYPad>(pResult, m_ppXYPads, m_nXYPadCount, m_ppPlainViews, m_nPlainViewCount);
-    pResult->invalid();
-    return pResult;
+        return pPad;
+    };
+    return buildControl<CXYPad>(node, bAddToList, m_ppXYPads, m_nXYPadCount, LastStep::Redraw,
+                                make);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -540,14 +524,11 @@ CView* CTvxVSTEditor::createAnimKnob(pugi::xml_node node, CBitmap* pBitmap, bool
     in.number("height-of-one-image", dHeight);
     const CPoint offset = in.pointOrOrigin("background-offset");
     const bool bSwitchKnob = isText(in.text("custom-view-name"), "KnobSwitchView");
-    CView* pResult = checkCreateCustomView(node);
-    if (!pResult)
+    auto make = [&]
     {
         CKnobZQ* pKnob = new CKnobZQ(getRectFromNode(node), this, nTag, nImages, dHeight, pBitmap,
                                      offset, bSwitchKnob);
-#if defined(TVX_EDITOR_AAX)
-        pKnob->setAAXKnob(true);
-#endif
+        pKnob->setAAXKnob(usesAAXModifierKeys());
         float f = 0.0f;
         double v = 0.0;
         CColor color;
@@ -585,12 +566,9 @@ CView* CTvxVSTEditor::createAnimKnob(pugi::xml_node node, CBitmap* pBitmap, bool
             pKnob->setWheelInc(f);
         applyTooltip(pKnob, in);
         applyViewSwitchAttributes(pKnob, in);
-        setElementAttribute(pKnob, node);
-        pResult = pKnob;
-    }
-    if (bAddToList)
-        listByKind<CAnimKnob>(pResult, m_ppKnobs, m_nKnobCount, m_ppPlainViews, m_nPlainViewCount);
-    return pResult;
+        return pKnob;
+    };
+    return buildControl<CAnimKnob>(node, bAddToList, m_ppKnobs, m_nKnobCount, LastStep::None, make);
 }
 
 CView* CTvxVSTEditor::createSlider(pugi::xml_node node, CBitmap* pHandleBitmap,
@@ -610,8 +588,7 @@ CView* CTvxVSTEditor::createSlider(pugi::xml_node node, CBitmap* pHandleBitmap,
     const int32 nHandleHeight =
         pHandleBitmap ? tvxSaturateToInt<int32>(pHandleBitmap->getHeight()) : 0;
     const bool bSwitchSlider = isText(in.text("custom-view-name"), "SliderSwitchView");
-    CView* pResult = checkCreateCustomView(node);
-    if (!pResult)
+    auto make = [&]
     {
         const CRect rect = getRectFromNode(node);
         CSlider* pSlider = nullptr;
@@ -620,9 +597,7 @@ CView* CTvxVSTEditor::createSlider(pugi::xml_node node, CBitmap* pHandleBitmap,
             CVerticalSliderZQ* pVertical = new CVerticalSliderZQ(
                 rect, this, nTag, nHandleHeight, tvxtext::saturatingAdd(nHeight, 2), pHandleBitmap,
                 pBackgroundBitmap, offset, kBottom);
-#if defined(TVX_EDITOR_AAX)
-            pVertical->setAAXSlider(true);
-#endif
+            pVertical->setAAXSlider(usesAAXModifierKeys());
             if (bSwitchSlider)
                 pVertical->setSwitchSlider(true);
             pSlider = pVertical;
@@ -632,9 +607,7 @@ CView* CTvxVSTEditor::createSlider(pugi::xml_node node, CBitmap* pHandleBitmap,
             CHorizontalSliderZQ* pHorizontal =
                 new CHorizontalSliderZQ(rect, this, nTag, nMinValue, nMaxValue, pHandleBitmap,
                                         pBackgroundBitmap, offset, kLeft);
-#if defined(TVX_EDITOR_AAX)
-            pHorizontal->setAAXSlider(true);
-#endif
+            pHorizontal->setAAXSlider(usesAAXModifierKeys());
             if (bSwitchSlider)
                 pHorizontal->setSwitchSlider(true);
             pSlider = pHorizontal;
@@ -677,14 +650,10 @@ CView* CTvxVSTEditor::createSlider(pugi::xml_node node, CBitmap* pHandleBitmap,
             pSlider->setDefaultValue(f);
         applyTooltip(pSlider, in);
         applyViewSwitchAttributes(pSlider, in);
-        setElementAttribute(pSlider, node);
-        pResult = pSlider;
-    }
-    if (bAddToList)
-        listByKind<CSlider>(pResult, m_ppSliders, m_nSliderCount, m_ppPlainViews,
-                            m_nPlainViewCount);
-    updateViewSize(pResult, in.text("size"));
-    return pResult;
+        return pSlider;
+    };
+    return buildControl<CSlider>(node, bAddToList, m_ppSliders, m_nSliderCount,
+                                 LastStep::UpdateViewSize, make);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -716,8 +685,7 @@ CView* CTvxVSTEditor::createMeter(pugi::xml_node node, CBitmap* pOnBitmap, CBitm
     const float fImageHeight = bAnalog ? meterNameNumber(name, "_H") : 0.0f;
     const float fZeroDBFrame = bAnalog ? meterNameNumber(name, "_Z") : 0.0f;
 
-    CView* pResult = checkCreateCustomView(node);
-    if (!pResult)
+    auto make = [&]
     {
         CVuMeterZQ* pMeter =
             new CVuMeterZQ(getRectFromNode(node), pOnBitmap, pOffBitmap, nLedCount, bInverted,
@@ -747,13 +715,10 @@ CView* CTvxVSTEditor::createMeter(pugi::xml_node node, CBitmap* pOnBitmap, CBitm
         applyViewSwitchAttributes(pMeter, in);
         if (in.number("decrease-step-value", f))
             pMeter->setDecreaseStepValue(f);
-        setElementAttribute(pMeter, node);
-        pResult = pMeter;
-    }
-    if (bAddToList)
-        listByKind<CVuMeter>(pResult, m_ppVuMeters, m_nVuMeterCount, m_ppPlainViews,
-                             m_nPlainViewCount);
-    return pResult;
+        return pMeter;
+    };
+    return buildControl<CVuMeter>(node, bAddToList, m_ppVuMeters, m_nVuMeterCount, LastStep::None,
+                                  make);
 }
 
 bool CTvxVSTEditor::isCVuMeterZQ(CControl* pControl)

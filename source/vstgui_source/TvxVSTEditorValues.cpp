@@ -1,8 +1,9 @@
 // Values between the controls and the host's parameters, both ways: the tapers, the listener side
 // (a moved control sets its host parameter, with gestures around drags), the reserved controls
 // (assignable buttons, joystick pad, XY pads bound to two controls, tab switches), and the moves
-// of the bound controls when a parameter changes. The Audio Unit side talks to the host through
-// the AudioToolbox parameter and event services.
+// of the bound controls when a parameter changes. The listener is one path for both hosts; what
+// it sends goes through the host-side members of the flavour's file (TvxVSTEditorAU.cpp,
+// TvxVSTEditorAAX.cpp).
 
 #include "TvxVSTEditor.h"
 
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "TVXSwitchView.h"
+#include "TvxVSTEditorHelpers.h"
 #include "TvxVSTEditorNumbers.h"
 #include "XYPadZQ.h"
 #include "synthfunctions.h"
@@ -21,16 +23,13 @@
 namespace VSTGUI
 {
 
+using namespace tvxeditor;
+
 namespace
 {
 
 // 5/12: one decade of the log taper per 5/12 of the normalized range.
 constexpr double kLogTaperSlope = 0.4166666666666667;
-
-bool isJoystickPad(const CXYPadZQ& pad)
-{
-    return pad.getTagX() == kJoystickXTag && pad.getTagY() == kJoystickYTag;
-}
 
 // lo·2^(x·log2(hi/lo)) needs 0 < lo < hi; other limits fall back to the linear taper.
 bool hasVoltOctaveRange(const CUICtrl& ctrl)
@@ -39,25 +38,12 @@ bool hasVoltOctaveRange(const CUICtrl& ctrl)
            std::isfinite(ctrl.fDisplayMax);
 }
 
-std::string unitsOf(const CUICtrl& ctrl)
-{
-    std::string units = ctrl.pUnits ? ctrl.pUnits : "";
-    return CTvxVSTEditor::trim(units);
-}
-
 // One of the editor's per-kind lists.
 struct ControlList
 {
     CControl* const* ppList;
     int32 nCount;
 };
-
-std::string takeText(char* pText)
-{
-    std::string text = pText ? pText : "";
-    delete[] pText;
-    return text;
-}
 
 } // namespace
 
@@ -76,8 +62,6 @@ int32 CTvxVSTEditor::controlModifierClicked(CControl*, long)
 void CTvxVSTEditor::controlTagWillChange(CControl*) {}
 
 void CTvxVSTEditor::controlTagDidChange(CControl*) {}
-
-#if defined(TVX_EDITOR_AU)
 
 void CTvxVSTEditor::valueChanged(CControl* pControl)
 {
@@ -108,11 +92,7 @@ void CTvxVSTEditor::valueChanged(CControl* pControl)
                 return;
             m_fJoystickX = fJoystickX;
             m_fJoystickY = fJoystickY;
-            const auto n = static_cast<AudioUnitParameterID>(m_UIControlList.count());
-            const AudioUnitParameter axisX{m_AUInstance, n, kAudioUnitScope_Global, 0};
-            const AudioUnitParameter axisY{m_AUInstance, n + 1, kAudioUnitScope_Global, 0};
-            AUParameterSet(AUEventListener, pPad, &axisX, fJoystickX, 0);
-            AUParameterSet(AUEventListener, pPad, &axisY, fJoystickY, 0);
+            sendJoystick(pPad, x, y);
             return;
         }
     }
@@ -128,10 +108,10 @@ void CTvxVSTEditor::valueChanged(CControl* pControl)
             // An axis whose tag names no bound control sends nothing.
             int32 nIndexX = -1;
             if (CUICtrl* pCtrlX = getRecordForTag(pPad->getTagX(), &nIndexX))
-                setAUEventFromGUIControl(pPad, pCtrlX, nIndexX, x, true);
+                sendBoundValue(pPad, pCtrlX, nIndexX, x);
             int32 nIndexY = -1;
             if (CUICtrl* pCtrlY = getRecordForTag(pPad->getTagY(), &nIndexY))
-                setAUEventFromGUIControl(pPad, pCtrlY, nIndexY, y, true);
+                sendBoundValue(pPad, pCtrlY, nIndexY, y);
             return;
         }
     }
@@ -152,62 +132,19 @@ void CTvxVSTEditor::valueChanged(CControl* pControl)
         return;
     const float fValue = isTextEditControl(pControl) ? updateEditControl(pControl, pCtrl)
                                                      : pControl->getValueNormalized();
-    setAUEventFromGUIControl(pControl, pCtrl, nListIndex, fValue, true);
+    sendBoundValue(pControl, pCtrl, nListIndex, fValue);
 }
-
-namespace
-{
-
-// A gesture on the parameter of the control's tag. A tag that names no bound control names no
-// parameter, and as an ID -1 would stand for every parameter of the unit: nothing is sent.
-void notifyGesture(CTvxVSTEditor& editor, AudioUnitEventType type, CControl* pControl)
-{
-    if (!pControl || pControl->getTag() < 0 || !editor.getRecordForTag(pControl->getTag()))
-        return;
-    AudioUnitEvent auEvent{};
-    auEvent.mEventType = type;
-    auEvent.mArgument.mParameter = {editor.m_AUInstance,
-                                    static_cast<AudioUnitParameterID>(pControl->getTag()),
-                                    kAudioUnitScope_Global, 0};
-    AUEventListenerNotify(editor.AUEventListener, nullptr, &auEvent);
-}
-
-} // namespace
 
 void CTvxVSTEditor::controlBeginEdit(CControl* pControl)
 {
-    notifyGesture(*this, kAudioUnitEvent_BeginParameterChangeGesture, pControl);
+    if (pControl)
+        sendGesture(pControl, true);
 }
 
 void CTvxVSTEditor::controlEndEdit(CControl* pControl)
 {
-    notifyGesture(*this, kAudioUnitEvent_EndParameterChangeGesture, pControl);
-}
-
-void CTvxVSTEditor::setAUEventFromGUIControl(CControl* pControl, CUICtrl* pCtrl, int nListIndex,
-                                             float fValue, bool bNotify)
-{
-    float fPlugInValue = getPluginParameterValue(fValue, pControl);
-    if (!pCtrl || nListIndex < 0)
-        return;
-    if (pCtrl->bLogTaper)
-        fPlugInValue = calcLogPluginValue(fPlugInValue);
-    else if (pCtrl->bVoltOctaveTaper)
-        fPlugInValue = calcVoltOctavePluginValue(fPlugInValue, pCtrl);
-
-    // Switch views that follow this control show its item.
-    if (pCtrl->uDataType == kDataUINT)
-        doTabControlSwitch(nListIndex, getActualPluginParameterValue(pCtrl, pControl, fValue));
-
-    const float fPlain = getActualPluginParameterValue(pCtrl, pControl, fPlugInValue);
-    // A value that is not finite would reach the effect's variables through the host.
-    if (!std::isfinite(fPlain))
-        return;
-    const AudioUnitParameter parameter{m_AUInstance, static_cast<AudioUnitParameterID>(nListIndex),
-                                       kAudioUnitScope_Global, 0};
-    AUParameterSet(AUEventListener, pControl, &parameter, fPlain, 0);
-    if (bNotify)
-        checkSendUpdateGUI(static_cast<int>(pCtrl->uControlID), fPlain, false);
+    if (pControl)
+        sendGesture(pControl, false);
 }
 
 void CTvxVSTEditor::checkSendUpdateGUI(int nControlID, float fValue, bool bFlag)
@@ -221,35 +158,17 @@ void CTvxVSTEditor::checkSendUpdateGUI(int nControlID, float fValue, bool bFlag)
     for (int i = 0; i < nRows; ++i)
     {
         const GUI_PARAMETER* pRow = guiParameters.getAt(i);
+        // A value that is not finite is no value for the host.
         if (!pRow || !std::isfinite(pRow->fActualValue))
             continue;
         // A row naming no control has no parameter to set.
         const int32 nListIndex = getGUI_UICtrlIndexByControlID(pRow->uControlID);
         if (nListIndex < 0)
             continue;
-        if (static_cast<size_t>(nListIndex) < m_fDisplayRequestValues.size())
-            m_fDisplayRequestValues[static_cast<size_t>(nListIndex)] = pRow->fActualValue;
-        const AudioUnitParameter parameter{
-            m_AUInstance, static_cast<AudioUnitParameterID>(nListIndex), kAudioUnitScope_Global, 0};
-        AUParameterSet(AUEventListener, AUEventListener, &parameter, pRow->fActualValue, 0);
+        sendDisplayRequest(*pRow, nListIndex);
     }
     m_pPlugIn->clearUpdateGUIParameters(guiParameters);
 }
-
-void EventListenerDispatcher(void* pCallbackRefCon, void*, const AudioUnitEvent* pEvent, UInt64,
-                             AudioUnitParameterValue value)
-{
-    auto* pEditor = static_cast<CTvxVSTEditor*>(pCallbackRefCon);
-    if (!pEditor || !pEvent || pEvent->mEventType != kAudioUnitEvent_ParameterValueChange)
-        return;
-    const AudioUnitParameterID uParameter = pEvent->mArgument.mParameter.mParameterID;
-    // No control is bound to a number beyond the int range.
-    if (uParameter > static_cast<AudioUnitParameterID>(std::numeric_limits<int>::max()))
-        return;
-    pEditor->dispatchControlChange(static_cast<int>(uParameter), value, true);
-}
-
-#endif // the AAX flavour of these members is in TvxVSTEditorAAX.cpp
 
 // ---- editor to host ----
 
@@ -495,32 +414,8 @@ void CTvxVSTEditor::dispatchControlChange(int nParameter, float fValue, bool bRe
     updateVertHorizSwitches(nParameter, fValue);
     updateXYPads(nParameter, fValue);
 
-#if defined(TVX_EDITOR_AU)
-    const int n = m_UIControlList.count();
-    if (!bReRun || n <= 0 || nParameter != n - 1)
-        return;
-    // The editor hearing back its own request for the plug-in starts no new round: a plug-in
-    // that asks for the last control every time would otherwise keep the rounds going for ever.
-    if (static_cast<size_t>(nParameter) < m_fDisplayRequestValues.size())
-    {
-        float& fRequested = m_fDisplayRequestValues[static_cast<size_t>(nParameter)];
-        const bool bOwnRequest = fRequested == fValue;
-        fRequested = std::numeric_limits<float>::quiet_NaN();
-        if (bOwnRequest)
-            return;
-    }
-    for (int i = 0; i < n; ++i)
-    {
-        AudioUnitParameterValue value = 0.0f;
-        if (AudioUnitGetParameter(m_AUInstance, static_cast<AudioUnitParameterID>(i),
-                                  kAudioUnitScope_Global, 0, &value) != noErr)
-            return;
-        if (CUICtrl* pCtrl = m_UIControlList.getAt(i))
-            checkSendUpdateGUI(static_cast<int>(pCtrl->uControlID), value, true);
-    }
-#else
-    (void)bReRun;
-#endif
+    if (bReRun)
+        rerunDisplayRequests(nParameter, fValue);
 }
 
 namespace
@@ -540,79 +435,84 @@ float positionForValue(CTvxVSTEditor& editor, float fPlain, CUICtrl& ctrl)
     return fPosition;
 }
 
+// act (control, record) for each listed control bound to the parameter; a bound control without
+// a record ends the walk.
+template <class Control, class Act>
+void forEachBound(CTvxVSTEditor& editor, Control* const* ppControls, int32 nCount, int nParameter,
+                  Act act)
+{
+    for (int32 i = 0; i < nCount; ++i)
+    {
+        Control* pControl = ppControls[i];
+        if (!pControl || pControl->getTag() != nParameter)
+            continue;
+        CUICtrl* pCtrl = editor.getRecordForTag(nParameter);
+        if (!pCtrl)
+            return;
+        act(*pControl, *pCtrl);
+    }
+}
+
+// Knobs or sliders of that parameter to the position of a plain value, each by its setter.
+template <class SetPosition>
+void moveToPosition(CTvxVSTEditor& editor, CControl* const* ppControls, int32 nCount,
+                    int nParameter, float fValue, SetPosition setPosition)
+{
+    forEachBound(editor, ppControls, nCount, nParameter,
+                 [&](CControl& control, CUICtrl& ctrl)
+                 {
+                     const float fPosition = positionForValue(editor, fValue, ctrl);
+                     if (!std::isfinite(fPosition))
+                         return;
+                     setPosition(control, fPosition);
+                     control.invalid();
+                 });
+}
+
 // The text of a plain value on a text edit or a tagged label of that parameter.
 template <class Label>
 void updateLabelTexts(CTvxVSTEditor& editor, Label* const* ppLabels, int32 nCount, int nParameter,
                       float fValue)
 {
-    for (int32 i = 0; i < nCount; ++i)
-    {
-        Label* pLabel = ppLabels[i];
-        if (!pLabel || pLabel->getTag() != nParameter)
-            continue;
-        CUICtrl* pCtrl = editor.getRecordForTag(nParameter);
-        if (!pCtrl)
-            return;
-        const int nPrecision = pCtrl->uDataType == kDataInt ? 0 : pLabel->getPrecision();
-        std::string text;
-        if (pCtrl->uDataType == kDataUINT)
-        {
-            // NaN or a number beyond the items names no item: the text stays as it is.
-            char* pItem =
-                std::isfinite(fValue)
-                    ? editor.getEnumString(pCtrl->pEnumList, tvxSaturateToInt<int>(fValue))
-                    : nullptr;
-            if (!pItem)
-                continue;
-            text = takeText(pItem);
-        }
-        else
-        {
-            text = takeText(floatToString(fValue, nPrecision));
-        }
-        if (editor.m_bAppendUnits)
-            text += " " + unitsOf(*pCtrl);
-        pLabel->setText(text.c_str());
-        pLabel->invalid();
-    }
+    forEachBound(editor, ppLabels, nCount, nParameter,
+                 [&](Label& label, CUICtrl& ctrl)
+                 {
+                     const int nPrecision = ctrl.uDataType == kDataInt ? 0 : label.getPrecision();
+                     std::string text;
+                     if (ctrl.uDataType == kDataUINT)
+                     {
+                         // NaN or a number beyond the items names no item: the text stays as it is.
+                         char* pItem = std::isfinite(fValue)
+                                           ? editor.getEnumString(ctrl.pEnumList,
+                                                                  tvxSaturateToInt<int>(fValue))
+                                           : nullptr;
+                         if (!pItem)
+                             return;
+                         text = takeText(pItem);
+                     }
+                     else
+                     {
+                         text = takeText(floatToString(fValue, nPrecision));
+                     }
+                     if (editor.m_bAppendUnits)
+                         text += " " + unitsOf(ctrl);
+                     label.setText(text.c_str());
+                     label.invalid();
+                 });
 }
 
 } // namespace
 
 void CTvxVSTEditor::updateKnobs(int nParameter, float fValue)
 {
-    for (int32 i = 0; i < m_nKnobCount; ++i)
-    {
-        CControl* pKnob = m_ppKnobs[i];
-        if (!pKnob || pKnob->getTag() != nParameter)
-            continue;
-        CUICtrl* pCtrl = getRecordForTag(nParameter);
-        if (!pCtrl)
-            return;
-        const float fPosition = positionForValue(*this, fValue, *pCtrl);
-        if (!std::isfinite(fPosition))
-            continue;
-        pKnob->setValueNormalized(fPosition);
-        pKnob->invalid();
-    }
+    moveToPosition(*this, m_ppKnobs, m_nKnobCount, nParameter, fValue,
+                   [](CControl& knob, float fPosition) { knob.setValueNormalized(fPosition); });
 }
 
 void CTvxVSTEditor::updateSliders(int nParameter, float fValue)
 {
-    for (int32 i = 0; i < m_nSliderCount; ++i)
-    {
-        CControl* pSlider = m_ppSliders[i];
-        if (!pSlider || pSlider->getTag() != nParameter)
-            continue;
-        CUICtrl* pCtrl = getRecordForTag(nParameter);
-        if (!pCtrl)
-            return;
-        const float fPosition = positionForValue(*this, fValue, *pCtrl);
-        if (!std::isfinite(fPosition))
-            continue;
-        pSlider->setValue(fPosition);
-        pSlider->invalid();
-    }
+    moveToPosition(*this, m_ppSliders, m_nSliderCount, nParameter, fValue,
+                   [](CControl& slider, float fPosition) { slider.setValue(fPosition); });
 }
 
 void CTvxVSTEditor::updateTextEdits(int nParameter, float fValue)
@@ -705,22 +605,9 @@ void CTvxVSTEditor::updateXYPads(int nParameter, float fValue)
         auto* pPad = dynamic_cast<CXYPadZQ*>(m_ppXYPads[i]);
         if (!pPad || pPad->m_bMouseDown)
             continue;
-        float x = 0.0f;
-        float y = 0.0f;
-
         // The joystick axes: -1..1 across the pad, y pointing up.
         if (isJoystickPad(*pPad) && (nParameter == n || nParameter == n + 1))
-        {
-            CXYPad::calculateXY(pPad->getValue(), x, y);
-            y = 1.0f - y;
-            const auto fUnipolar = static_cast<float>(bipolarToUnipolar(fValue));
-            if (nParameter == n)
-                x = fUnipolar;
-            else
-                y = fUnipolar;
-            pPad->setValue(CXYPad::calculateValue(x, y));
-            pPad->invalid();
-        }
+            setPadAxis(*pPad, nParameter == n, static_cast<float>(bipolarToUnipolar(fValue)));
 
         const bool bAxisX = pPad->getTagX() == nParameter;
         if (!bAxisX && pPad->getTagY() != nParameter)
@@ -728,6 +615,8 @@ void CTvxVSTEditor::updateXYPads(int nParameter, float fValue)
         CUICtrl* pCtrl = getRecordForTag(bAxisX ? pPad->getTagX() : pPad->getTagY());
         if (!pCtrl)
             return;
+        float x = 0.0f;
+        float y = 0.0f;
         CXYPad::calculateXY(pPad->getValue(), x, y);
         y = 1.0f - y;
         const float fLinear = calcSliderVariable(pCtrl->fDisplayMin, pCtrl->fDisplayMax, fValue);

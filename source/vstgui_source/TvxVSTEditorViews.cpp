@@ -7,19 +7,16 @@
 #include <cstring>
 
 #include "TVXSwitchView.h"
+#include "TvxVSTEditorHelpers.h"
 #include "TvxVSTEditorNumbers.h"
 
 namespace VSTGUI
 {
 
+using namespace tvxeditor;
+
 namespace
 {
-
-void setElementAttribute(CView* pView, pugi::xml_node node)
-{
-    static_assert(sizeof(pugi::xml_node) == 8, "the attribute holds one handle");
-    pView->setAttribute(kTvxXMLNodeAttribute, sizeof(pugi::xml_node), &node);
-}
 
 bool isClass(const char* pClass, const char* pName)
 {
