@@ -1,14 +1,3 @@
-# Adds every immediate sub-folder of the current folder that has a CMakeLists.txt, in name order.
-function(tvx_add_subfolders)
-  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
-  list(SORT children)
-  foreach(child IN LISTS children)
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
-      add_subdirectory(${child})
-    endif()
-  endforeach()
-endfunction()
-
 # tvx_add_test(NAME SOURCES a.cpp ... LIBS lib ... [LABELS realtime ...])
 # One GoogleTest executable registered with CTest. Tests labelled "realtime" are the ones the
 # real-time sanitizer build runs; tests labelled "threads" (two threads or more) and "race" the
