@@ -195,7 +195,7 @@ struct Session
 {
     Session()
     {
-        StandIn::setResourceDirectory(TVX_BENCH_IMAGE_DIR);
+        StandIn::setResourceDirectory(TVX_IMAGE_DIR);
         effect.initialize();
         effect.prepareForPlay();
         store = std::make_unique<ParameterStore>(effect.getControlCount() + 2);

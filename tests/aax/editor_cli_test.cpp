@@ -91,9 +91,9 @@ TEST_F(AaxEditorCli, OneScriptGivesTheSameWindowAndValuesOnBothDeliverables)
                              "\n"
                              "set Dry=0.7\nset Distance=123.4567\ntick 5\n"
                              "get Length\nget Distance\nget Wet\nget Dry\nget Boost\n";
-    ASSERT_EQ(0, script(body + "png " + dir + "/au.png\n", AU_BUNDLE)) << err;
+    ASSERT_EQ(0, script(body + "png " + dir + "/au.png\n", TVX_AU_BUNDLE)) << err;
     const std::vector<std::string> auValues = linesStartingWith(out, "value ");
-    ASSERT_EQ(0, script(body + "png " + dir + "/aax.png\n", AAX_BUNDLE)) << err;
+    ASSERT_EQ(0, script(body + "png " + dir + "/aax.png\n", TVX_AAX_BUNDLE)) << err;
     const std::vector<std::string> aaxValues = linesStartingWith(out, "value ");
 
     ASSERT_EQ(5u, auValues.size());
@@ -143,7 +143,7 @@ TEST_F(AaxEditorCli, ClicksAndDragsAreOfferedWithTheModifierKeys)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(0, script("open\n" + c.commands, AAX_BUNDLE)) << err;
+        ASSERT_EQ(0, script("open\n" + c.commands, TVX_AAX_BUNDLE)) << err;
         std::vector<std::string> events = lines(out);
         ASSERT_FALSE(events.empty());
         events.erase(events.begin()); // size W H
@@ -157,7 +157,7 @@ TEST_F(AaxEditorCli, BadHandoffAndModifierArgumentsAreRefused)
                             "modifiers 9z\n"})
     {
         SCOPED_TRACE(bad);
-        EXPECT_EQ(1, script(std::string("open\n") + bad, AAX_BUNDLE));
+        EXPECT_EQ(1, script(std::string("open\n") + bad, TVX_AAX_BUNDLE));
         EXPECT_NE(std::string::npos, err.find("line 2"));
     }
 }
@@ -179,7 +179,7 @@ TEST_F(AaxEditorCli, EveryGestureEndsOnBothDeliverables)
         {"held when the script ends", "down " + knob + "\nmove " + above + "\n"},
         {"held when the script ends, outside", "down " + knob + "\nmove 99999 -99999\n"},
     };
-    for (const char* bundle : {AU_BUNDLE, AAX_BUNDLE})
+    for (const char* bundle : {TVX_AU_BUNDLE, TVX_AAX_BUNDLE})
         for (const Row& r : rows)
         {
             SCOPED_TRACE(std::string(bundle) + ": " + r.what);
@@ -219,7 +219,7 @@ TEST_F(AaxEditorCli, WindowsTheHostCannotShowGetOneAnswerOnBothDeliverables)
          "the plug-in opened no editor: Contents/Resources/Tavrix.uidesc does not parse: "
          "Start-end tags mismatch at offset 67"},
     };
-    for (const char* bundle : {AU_BUNDLE, AAX_BUNDLE})
+    for (const char* bundle : {TVX_AU_BUNDLE, TVX_AAX_BUNDLE})
     {
         BundleVariant variant(bundle);
         const std::string text = variant.read("Tavrix.uidesc");

@@ -121,7 +121,7 @@ Channels reference(const Channels& in, int outChannels, int rate, float wet, flo
 
 TEST_F(HostCli, InfoListsConfigurationsParametersAndPresets)
 {
-    ASSERT_EQ(run(std::string("info '") + ORVANEL_AU_BUNDLE + "'"), 0) << err;
+    ASSERT_EQ(run(std::string("info '") + TVX_AU_BUNDLE + "'"), 0) << err;
     for (const char* text : {"1->1 1->2 2->2", "Length", "Distance", "Vector JS Y",
                              "SWITCH_OFF, SWITCH_ON", "Factory Preset", "MFX DUB", "350"})
         EXPECT_NE(out.find(text), std::string::npos) << text;
@@ -149,7 +149,7 @@ TEST_F(HostCli, RendersAFileAsTheEffectDoes)
         SCOPED_TRACE(r.extra);
         const Channels input = signal(r.inChannels, 1001);
         writeWav(path("in.wav"), input, 44100, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-        ASSERT_EQ(run(std::string("render '") + ORVANEL_AU_BUNDLE + "' " + r.extra + " --in '" +
+        ASSERT_EQ(run(std::string("render '") + TVX_AU_BUNDLE + "' " + r.extra + " --in '" +
                       path("in.wav") + "' '" + path("out.wav") + "'"),
                   0)
             << err;
@@ -170,8 +170,7 @@ TEST_F(HostCli, RendersAFileAsTheEffectDoes)
 TEST_F(HostCli, RendersTheTestSignalWithoutInput)
 {
     ASSERT_EQ(
-        run(std::string("render '") + ORVANEL_AU_BUNDLE + "' --rate 22050 '" + path("t.wav") + "'"),
-        0)
+        run(std::string("render '") + TVX_AU_BUNDLE + "' --rate 22050 '" + path("t.wav") + "'"), 0)
         << err;
     SF_INFO info;
     const Channels result = readWav(path("t.wav"), info);
@@ -185,7 +184,7 @@ TEST_F(HostCli, RendersTheTestSignalWithoutInput)
     EXPECT_LT(peak, 1.0f);
 
     // A preset that sets every level to 0 renders silence.
-    ASSERT_EQ(run(std::string("render '") + ORVANEL_AU_BUNDLE + "' --preset 3 --channels 1 '" +
+    ASSERT_EQ(run(std::string("render '") + TVX_AU_BUNDLE + "' --preset 3 --channels 1 '" +
                   path("s.wav") + "'"),
               0)
         << err;
@@ -202,7 +201,7 @@ TEST_F(HostCli, BadInputGivesOneLineAndNoFile)
     {
         std::ofstream(path("junk.wav")) << "not a wav file";
     }
-    const std::string bundle = std::string("'") + ORVANEL_AU_BUNDLE + "'";
+    const std::string bundle = std::string("'") + TVX_AU_BUNDLE + "'";
     const std::string outFile = path("never.wav");
     const std::string cases[] = {
         "render " + bundle + " --set Nope=1 '" + outFile + "'",

@@ -82,12 +82,12 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     // Runs the script from a file on the built bundle (or another).
-    int script(const std::string& text, const std::string& bundle = ORVANEL_AU_BUNDLE)
+    int script(const std::string& text, const std::string& bundle = TVX_AU_BUNDLE)
     {
         std::ofstream(path("script.txt")) << text;
         return run("'" + bundle + "' --script '" + path("script.txt") + "'");
     }
-    int commands(const std::string& text, const std::string& bundle = ORVANEL_AU_BUNDLE)
+    int commands(const std::string& text, const std::string& bundle = TVX_AU_BUNDLE)
     {
         return run("'" + bundle + "' --do '" + text + "'");
     }
@@ -129,8 +129,7 @@ protected:
 
 TEST_F(HostEditorCli, DefaultRunOpensTicksAndWritesTheWholeWindow)
 {
-    ASSERT_EQ(run(std::string("'") + ORVANEL_AU_BUNDLE + "' --png '" + path("w.png") + "'"), 0)
-        << err;
+    ASSERT_EQ(run(std::string("'") + TVX_AU_BUNDLE + "' --png '" + path("w.png") + "'"), 0) << err;
     EXPECT_EQ(out, "size 960 680\n");
     EXPECT_EQ(err.find("tvx-host:"), std::string::npos) << err;
     cairo_surface_t* png = cairo_image_surface_create_from_png(path("w.png").c_str());
@@ -197,7 +196,7 @@ TEST_F(HostEditorCli, ScriptErrorsNameTheLineAndStop)
     // Commands after the failing one do not run.
     EXPECT_EQ(script("get Wet\nfly\nget Wet"), 1);
     EXPECT_EQ(out, "value Wet 1\n");
-    EXPECT_EQ(run(std::string("'") + ORVANEL_AU_BUNDLE + "' --do open --script x"), 2);
+    EXPECT_EQ(run(std::string("'") + TVX_AU_BUNDLE + "' --do open --script x"), 2);
 }
 
 // A script comes from a file, a pipe or a FIFO, read as it runs; a folder is refused before
@@ -205,7 +204,7 @@ TEST_F(HostEditorCli, ScriptErrorsNameTheLineAndStop)
 // refused with its number.
 TEST_F(HostEditorCli, ScriptsAreReadLineByLineWithinALimit)
 {
-    const std::string bundle = std::string("'") + ORVANEL_AU_BUNDLE + "'";
+    const std::string bundle = std::string("'") + TVX_AU_BUNDLE + "'";
     std::ofstream(path("long.txt")) << "get Wet\n#" << std::string((1 << 20) - 1, 'x')
                                     << "\nget Dry\n#" << std::string(1 << 20, 'x') << "\nget Wet\n";
     ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
@@ -363,7 +362,7 @@ TEST_F(HostEditorCli, FasterMovesTheSwingAndChangesTheAudio)
 // Orvanel's window has no popup menu and no text field: a copy of the bundle gets one of each.
 TEST_F(HostEditorCli, MenuAnswerAndTypedTextReachTheParameters)
 {
-    BundleVariant variant(ORVANEL_AU_BUNDLE);
+    BundleVariant variant(TVX_AU_BUNDLE);
     std::string text = variant.read("Tavrix.uidesc");
     const size_t end = text.find("</template>");
     ASSERT_NE(end, std::string::npos);
@@ -403,7 +402,7 @@ TEST_F(HostEditorCli, PictureNeedsTheWindowOpenAtTheEnd)
     {
         SCOPED_TRACE(r.script);
         std::remove(path("w.png").c_str());
-        const int code = run(std::string("'") + ORVANEL_AU_BUNDLE + "' --do '" + r.script +
+        const int code = run(std::string("'") + TVX_AU_BUNDLE + "' --do '" + r.script +
                              "' --png '" + path("w.png") + "'");
         EXPECT_EQ(std::ifstream(path("w.png")).good(), r.written);
         if (r.written)
