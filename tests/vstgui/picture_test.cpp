@@ -28,7 +28,7 @@ CColor knobPixel(int x, int y, int frame, int frames)
 
 TEST(PictureTest, WritesAViewTreeAsPng)
 {
-    ResourceFolder resources;
+    ImageFolder resources;
     const int frames = 31;
     resources.writePng("knob.png", 32, 32 * frames,
                        [&](int x, int y) { return knobPixel(x, y % 32, y / 32, frames); });
