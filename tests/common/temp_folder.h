@@ -7,10 +7,12 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
+#include <stdexcept>
+#include <vector>
 
 class TempFolder
 {
@@ -37,6 +39,15 @@ public:
         return written;
     }
 
+    // The names in it (not in its sub-folders).
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(path))
+            found.push_back(entry.path().filename().string());
+        return found;
+    }
+
     const std::string path;
 
 private:
@@ -45,7 +56,7 @@ private:
         std::string pattern =
             (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
         if (!::mkdtemp(pattern.data()))
-            throw std::system_error(errno, std::generic_category(), "cannot make " + pattern);
+            throw std::runtime_error("cannot make " + pattern + ": " + std::strerror(errno));
         return pattern;
     }
 };
