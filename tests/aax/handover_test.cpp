@@ -2,7 +2,7 @@
 #include <atomic>
 #include <thread>
 
-#include "AaxTestHost.h"
+#include "aax_test_host.h"
 
 using AaxHandOver = AaxHostTest;
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "AAX_IParameter.h"
-#include "AaxTestHost.h"
+#include "aax_test_host.h"
 #include "Tavrix_Parameters.h"
 
 namespace
