@@ -10,29 +10,29 @@
 #                                     target's own folder
 function(tvx_target_uses target)
   foreach(what IN LISTS ARGN)
+    # The definition's name, the target built first ("-": none) and the path.
     if(what STREQUAL "AU_BUNDLE")
-      target_compile_definitions(${target} PRIVATE
-        TVX_AU_BUNDLE="$<TARGET_PROPERTY:orvanel_au,TVX_BUNDLE_DIR>")
-      add_dependencies(${target} orvanel_au)
+      set(use TVX_AU_BUNDLE orvanel_au "$<TARGET_PROPERTY:orvanel_au,TVX_BUNDLE_DIR>")
     elseif(what STREQUAL "AAX_BUNDLE")
-      target_compile_definitions(${target} PRIVATE
-        TVX_AAX_BUNDLE="$<TARGET_PROPERTY:orvanel_aax,TVX_BUNDLE_DIR>")
-      add_dependencies(${target} orvanel_aax)
+      set(use TVX_AAX_BUNDLE orvanel_aax "$<TARGET_PROPERTY:orvanel_aax,TVX_BUNDLE_DIR>")
     elseif(what STREQUAL "HOST")
-      target_compile_definitions(${target} PRIVATE TVX_HOST_EXE="$<TARGET_FILE:tvx-host>")
-      add_dependencies(${target} tvx-host)
+      set(use TVX_HOST_EXE tvx-host "$<TARGET_FILE:tvx-host>")
     elseif(what STREQUAL "IMAGES")
-      target_compile_definitions(${target} PRIVATE
-        TVX_IMAGE_DIR="$<TARGET_PROPERTY:tvx_resources,TVX_IMAGE_DIR>")
-      add_dependencies(${target} tvx_resources)
+      set(use TVX_IMAGE_DIR tvx_resources "$<TARGET_PROPERTY:tvx_resources,TVX_IMAGE_DIR>")
     elseif(what STREQUAL "DESCRIPTION")
-      target_compile_definitions(${target} PRIVATE
-        TVX_UIDESC_SOURCE="$<TARGET_PROPERTY:tvx_resources,TVX_UIDESC_SOURCE>")
+      set(use TVX_UIDESC_SOURCE - "$<TARGET_PROPERTY:tvx_resources,TVX_UIDESC_SOURCE>")
     elseif(what STREQUAL "OUTPUT")
-      target_compile_definitions(${target} PRIVATE TVX_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+      set(use TVX_TEST_OUTPUT_DIR - "${CMAKE_CURRENT_BINARY_DIR}")
     else()
       message(FATAL_ERROR "tvx_target_uses: ${target} asks for '${what}'; known are AU_BUNDLE, "
         "AAX_BUNDLE, HOST, IMAGES, DESCRIPTION and OUTPUT")
+    endif()
+    list(GET use 0 name)
+    list(GET use 1 first)
+    list(GET use 2 path)
+    target_compile_definitions(${target} PRIVATE ${name}="${path}")
+    if(NOT first STREQUAL "-")
+      add_dependencies(${target} ${first})
     endif()
   endforeach()
 endfunction()

@@ -1,3 +1,6 @@
+// One thread feeds the input and reads both outputs through non-blocking pipes, so that neither
+// side waits on a full pipe whatever the program writes or leaves unread.
+
 #include "host_run.h"
 
 #include <fcntl.h>
@@ -185,7 +188,7 @@ HostRun runHost(const std::vector<std::string>& args, const HostRunOptions& opti
             const rlimit bound{rlim_t(2) << 30, rlim_t(2) << 30};
             ::setrlimit(RLIMIT_AS, &bound);
         }
-        ::pthread_sigmask(SIG_SETMASK, &held.before(), nullptr);
+        ::sigprocmask(SIG_SETMASK, &held.before(), nullptr);
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
