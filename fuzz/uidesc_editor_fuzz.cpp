@@ -111,7 +111,7 @@ constexpr int kTicks = 3;
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // Bitmaps are looked up among the effect's images, so descriptions naming them load them.
-    StandIn::setResourceDirectory(TVX_FUZZ_IMAGE_DIR);
+    StandIn::setResourceDirectory(TVX_IMAGE_DIR);
     return 0;
 }
 

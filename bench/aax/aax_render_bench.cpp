@@ -24,7 +24,7 @@ struct Deliverable
     Deliverable()
     {
         std::string error;
-        module = aaxhost::Module::load(ORVANEL_AAX_BUNDLE, error);
+        module = aaxhost::Module::load(TVX_AAX_BUNDLE, error);
         if (module && module->describe(collection) == AAX_SUCCESS)
             effect = collection.findEffect("tavrix.Orvanel");
     }

@@ -26,7 +26,7 @@ AudioComponent deliverable()
 {
     static AudioComponent comp = []
     {
-        CFBundleRef bundle = TvxCFBundleRegister(ORVANEL_AU_BUNDLE, nullptr);
+        CFBundleRef bundle = TvxCFBundleRegister(TVX_AU_BUNDLE, nullptr);
         if (!bundle || !CFBundleLoadExecutable(bundle))
             return AudioComponent(nullptr);
         const AudioComponentDescription desc = {kAudioUnitType_MusicEffect, 0x4F72766C, 0x54767855,

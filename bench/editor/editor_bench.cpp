@@ -9,11 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +18,7 @@
 #include "Nembril.h"
 #include "TvxVSTEditor.h"
 #include "parameter_store.h"
+#include "temp_folder.h"
 
 using namespace VSTGUI;
 
@@ -154,30 +152,11 @@ std::string manyLabelDescription(int n)
     return text;
 }
 
-// A description written into a scratch folder, removed with the object.
-struct DescriptionFile
-{
-    explicit DescriptionFile(const std::string& text)
-    {
-        char folder[] = "/tmp/editor-bench-XXXXXX";
-        if (::mkdtemp(folder))
-        {
-            path = std::string(folder) + "/Tavrix.uidesc";
-            std::ofstream(path) << text;
-        }
-    }
-    ~DescriptionFile()
-    {
-        std::remove(path.c_str());
-        ::rmdir(path.substr(0, path.rfind('/')).c_str());
-    }
-    std::string path;
-};
-
 const char* descriptionPath()
 {
-    static const DescriptionFile file(hundredViewDescription());
-    return file.path.c_str();
+    static const TempFolder folder("editor-bench-");
+    static const std::string path = folder.write("Tavrix.uidesc", hundredViewDescription());
+    return path.c_str();
 }
 
 int countViews(const CView* pView)
@@ -195,7 +174,7 @@ struct Session
 {
     Session()
     {
-        StandIn::setResourceDirectory(TVX_BENCH_IMAGE_DIR);
+        StandIn::setResourceDirectory(TVX_IMAGE_DIR);
         effect.initialize();
         effect.prepareForPlay();
         store = std::make_unique<ParameterStore>(effect.getControlCount() + 2);
@@ -267,8 +246,10 @@ BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond);
 // of views, not with its square. Goal: 20,000 labels at most 5 times the cost of 5,000.
 void BM_OpenManyLabels(benchmark::State& state)
 {
-    const DescriptionFile file(manyLabelDescription(static_cast<int>(state.range(0))));
-    timeOpens(state, file.path.c_str());
+    const TempFolder folder("editor-bench-");
+    const std::string path =
+        folder.write("Tavrix.uidesc", manyLabelDescription(static_cast<int>(state.range(0))));
+    timeOpens(state, path.c_str());
 }
 BENCHMARK(BM_OpenManyLabels)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 

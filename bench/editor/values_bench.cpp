@@ -50,7 +50,7 @@ struct BoundWindow
     // meter-map slots 0 and 1) as the Audio Unit binding maps them.
     explicit BoundWindow(bool bWithMeters = false)
     {
-        StandIn::setResourceDirectory(TVX_BENCH_IMAGE_DIR);
+        StandIn::setResourceDirectory(TVX_IMAGE_DIR);
         effect.initialize();
         effect.prepareForPlay();
         store = std::make_unique<ParameterStore>(effect.getControlCount() + 2);
@@ -65,7 +65,7 @@ struct BoundWindow
             meterMap[0] = kMeterL;
             meterMap[1] = kMeterR;
         }
-        opened = editor.open(view.nativeHandle(), &effect, TVX_BENCH_UIDESC, store->unit());
+        opened = editor.open(view.nativeHandle(), &effect, TVX_UIDESC_SOURCE, store->unit());
         if (!opened)
             return;
         editor.initPluginCustomGUI();

@@ -3,21 +3,19 @@
 #include "pluginobjects.h"
 #include "wavedata.h"
 
+#include "temp_folder.h"
 #include "wav_fixture.h"
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <string>
 
 namespace
 {
 using namespace wavfixture;
 
-// Ten seconds of stereo at 44100 Hz in the given encoding, written once per run.
-std::string tenSecondFile(uint16_t tag, uint16_t bits, uint16_t container)
+// Ten seconds of stereo at 44100 Hz in the given encoding, written once per run into the folder.
+std::string tenSecondFile(const TempFolder& folder, uint16_t tag, uint16_t bits, uint16_t container)
 {
     const size_t samples = 2 * 441000;
     Bytes payload(samples * container);
@@ -27,8 +25,7 @@ std::string tenSecondFile(uint16_t tag, uint16_t bits, uint16_t container)
         for (size_t i = container - 1; i < payload.size(); i += container)
             payload[i] = 0x3f;
     Format f{tag, 2, 44100, bits, uint16_t(2 * container)};
-    const std::string path = "/tmp/tvx_signal_bench_" + std::to_string(getpid()) + "_" +
-                             std::to_string(bits) + "_" + std::to_string(container) + ".wav";
+    const std::string path = folder.file("ten_seconds.wav");
     writeFile(path, WavBuilder().fmt(f).data(payload).bytes());
     return path;
 }
@@ -38,7 +35,8 @@ void BM_ReadWaveFile(benchmark::State& state)
     const auto tag = uint16_t(state.range(0));
     const auto bits = uint16_t(state.range(1));
     const auto container = uint16_t(state.range(2));
-    const std::string path = tenSecondFile(tag, bits, container);
+    const TempFolder folder("tvx_signal_bench_");
+    const std::string path = tenSecondFile(folder, tag, bits, container);
     CWaveData wave;
     for (auto _ : state)
     {
@@ -47,7 +45,6 @@ void BM_ReadWaveFile(benchmark::State& state)
         benchmark::DoNotOptimize(wave.m_pWaveBuffer);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * 2 * 441000 * container);
-    std::remove(path.c_str());
 }
 BENCHMARK(BM_ReadWaveFile)
     ->ArgNames({"tag", "bits", "bytes"})

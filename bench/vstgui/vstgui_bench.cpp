@@ -126,7 +126,7 @@ double statusMegabytes(const char* name)
 // the process's resident memory with the window drawn and its peak while building and drawing.
 void BM_TwoThousandKnobWindow(benchmark::State& state)
 {
-    StandIn::setResourceDirectory(TVX_BENCH_IMAGE_DIR);
+    StandIn::setResourceDirectory(TVX_IMAGE_DIR);
     constexpr int kKnobs = 2000;
     constexpr int kColumns = 50;
     double resident = 0.;

@@ -3,7 +3,7 @@
 
 #include "AAXHost.h"
 #include "AAX_Properties.h"
-#include "AAX_TestCodes.h"
+#include "aax_test_codes.h"
 #include "Tavrix_Describe.h"
 
 using aaxhost::Collection;

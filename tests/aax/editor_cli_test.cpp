@@ -2,17 +2,16 @@
 // and the same values, and the AAX host sees the clicks and drags offered to it, with the
 // modifier keys, and takes them or passes them on as told.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "bundle_variant.h"
+#include "host_run.h"
+#include "temp_folder.h"
 
 namespace
 {
@@ -50,28 +49,18 @@ std::vector<std::string> linesStartingWith(const std::string& text, const std::s
 class AaxEditorCli : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/tvx-aax-editor-cli-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-
     // Runs a script on a bundle; stdout in out, stderr in err.
     int script(const std::string& text, const std::string& bundle)
     {
-        std::ofstream(dir + "/script") << text;
-        const std::string cmd = std::string("timeout -k 5 60 '") + TVX_HOST_EXE + "' editor '" +
-                                bundle + "' --script '" + dir + "/script' >'" + dir +
-                                "/stdout' 2>'" + dir + "/stderr'";
-        const int status = std::system(cmd.c_str());
-        out = slurp(dir + "/stdout");
-        err = slurp(dir + "/stderr");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const HostRun result =
+            runHost({"editor", bundle, "--script", folder.write("script", text)});
+        out = result.out;
+        err = result.err;
+        return result.code;
     }
 
-    std::string dir, out, err;
+    const TempFolder folder{"tvx-aax-editor-cli-"};
+    std::string out, err;
 };
 
 TEST_F(AaxEditorCli, OneScriptGivesTheSameWindowAndValuesOnBothDeliverables)
@@ -91,9 +80,9 @@ TEST_F(AaxEditorCli, OneScriptGivesTheSameWindowAndValuesOnBothDeliverables)
                              "\n"
                              "set Dry=0.7\nset Distance=123.4567\ntick 5\n"
                              "get Length\nget Distance\nget Wet\nget Dry\nget Boost\n";
-    ASSERT_EQ(0, script(body + "png " + dir + "/au.png\n", AU_BUNDLE)) << err;
+    ASSERT_EQ(0, script(body + "png " + folder.file("au.png") + "\n", TVX_AU_BUNDLE)) << err;
     const std::vector<std::string> auValues = linesStartingWith(out, "value ");
-    ASSERT_EQ(0, script(body + "png " + dir + "/aax.png\n", AAX_BUNDLE)) << err;
+    ASSERT_EQ(0, script(body + "png " + folder.file("aax.png") + "\n", TVX_AAX_BUNDLE)) << err;
     const std::vector<std::string> aaxValues = linesStartingWith(out, "value ");
 
     ASSERT_EQ(5u, auValues.size());
@@ -110,9 +99,9 @@ TEST_F(AaxEditorCli, OneScriptGivesTheSameWindowAndValuesOnBothDeliverables)
         EXPECT_NEAR(auValue, aaxValue, 0.001);
     }
     EXPECT_EQ("value Boost 1", aaxValues[4]);
-    const std::string auPicture = slurp(dir + "/au.png");
+    const std::string auPicture = slurp(folder.file("au.png"));
     ASSERT_FALSE(auPicture.empty());
-    EXPECT_TRUE(auPicture == slurp(dir + "/aax.png"));
+    EXPECT_TRUE(auPicture == slurp(folder.file("aax.png")));
 }
 
 TEST_F(AaxEditorCli, ClicksAndDragsAreOfferedWithTheModifierKeys)
@@ -143,7 +132,7 @@ TEST_F(AaxEditorCli, ClicksAndDragsAreOfferedWithTheModifierKeys)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(0, script("open\n" + c.commands, AAX_BUNDLE)) << err;
+        ASSERT_EQ(0, script("open\n" + c.commands, TVX_AAX_BUNDLE)) << err;
         std::vector<std::string> events = lines(out);
         ASSERT_FALSE(events.empty());
         events.erase(events.begin()); // size W H
@@ -157,7 +146,7 @@ TEST_F(AaxEditorCli, BadHandoffAndModifierArgumentsAreRefused)
                             "modifiers 9z\n"})
     {
         SCOPED_TRACE(bad);
-        EXPECT_EQ(1, script(std::string("open\n") + bad, AAX_BUNDLE));
+        EXPECT_EQ(1, script(std::string("open\n") + bad, TVX_AAX_BUNDLE));
         EXPECT_NE(std::string::npos, err.find("line 2"));
     }
 }
@@ -179,7 +168,7 @@ TEST_F(AaxEditorCli, EveryGestureEndsOnBothDeliverables)
         {"held when the script ends", "down " + knob + "\nmove " + above + "\n"},
         {"held when the script ends, outside", "down " + knob + "\nmove 99999 -99999\n"},
     };
-    for (const char* bundle : {AU_BUNDLE, AAX_BUNDLE})
+    for (const char* bundle : {TVX_AU_BUNDLE, TVX_AAX_BUNDLE})
         for (const Row& r : rows)
         {
             SCOPED_TRACE(std::string(bundle) + ": " + r.what);
@@ -219,7 +208,7 @@ TEST_F(AaxEditorCli, WindowsTheHostCannotShowGetOneAnswerOnBothDeliverables)
          "the plug-in opened no editor: Contents/Resources/Tavrix.uidesc does not parse: "
          "Start-end tags mismatch at offset 67"},
     };
-    for (const char* bundle : {AU_BUNDLE, AAX_BUNDLE})
+    for (const char* bundle : {TVX_AU_BUNDLE, TVX_AAX_BUNDLE})
     {
         BundleVariant variant(bundle);
         const std::string text = variant.read("Tavrix.uidesc");

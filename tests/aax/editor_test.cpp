@@ -20,7 +20,7 @@
 #include "AAX_CNumberDisplayDelegate.h"
 #include "AAX_CParameter.h"
 #include "AAX_IParameter.h"
-#include "AaxTestHost.h"
+#include "aax_test_host.h"
 #include "TVXSwitchView.h"
 #include "Tavrix_GUI.h"
 #include "XYPadZQ.h"

@@ -5,8 +5,8 @@
 #include "AAX_CLinearTaperDelegate.h"
 #include "AAX_CNumberDisplayDelegate.h"
 #include "AAX_CParameter.h"
-#include "AaxTestHost.h"
 #include "Tavrix_Parameters.h"
+#include "aax_test_host.h"
 
 using AaxHandOver = AaxHostTest;
 

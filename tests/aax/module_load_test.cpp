@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "AAXHost.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -24,16 +25,6 @@ const fs::path kAaxLibrary = fs::path(TVX_AAX_BUNDLE) / "Contents" / "MacOS" / "
 class AaxPackages : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        base_ = fs::path(::testing::TempDir()) /
-                ("aax packages " + std::to_string(getpid()) + " " +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(base_);
-        fs::create_directories(base_);
-    }
-    void TearDown() override { fs::remove_all(base_); }
-
     fs::path makePackage(const std::string& name, const std::string& plistBody)
     {
         const fs::path root = base_ / name;
@@ -55,7 +46,8 @@ protected:
         return module ? "" : error;
     }
 
-    fs::path base_;
+    const TempFolder folder_{"aax packages "};
+    const fs::path base_{folder_.path};
 };
 
 TEST_F(AaxPackages, ACopyOfTheDeliverableLoads)

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "AAX_IParameter.h"
-#include "AaxTestHost.h"
 #include "Tavrix_ParameterID.h"
+#include "aax_test_host.h"
 #include "Tavrix_Parameters.h"
 
 namespace

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "AAX_CEffectGUI.h"
-#include "AaxTestHost.h"
+#include "aax_test_host.h"
 
 using AaxRender = AaxHostTest;
 

@@ -21,7 +21,7 @@ AudioComponent bundleComponent()
     static AudioComponent comp = []
     {
         int status = 0;
-        CFBundleRef bundle = TvxCFBundleRegister(ORVANEL_AU_BUNDLE, &status);
+        CFBundleRef bundle = TvxCFBundleRegister(TVX_AU_BUNDLE, &status);
         if (!bundle || !CFBundleLoadExecutable(bundle))
             return AudioComponent(nullptr);
         auto factory = reinterpret_cast<AudioComponentFactoryFunction>(
@@ -241,7 +241,7 @@ TEST_P(Deliverable, RefusesBypassAndTooManyFrames)
 TEST(DeliverableLibrary, ExportsOnlyTheTwoEntryPoints)
 {
     ASSERT_NE(bundleComponent(), nullptr); // loads the library
-    const std::string path = std::string(ORVANEL_AU_BUNDLE) + "/Contents/MacOS/Orvanel_AU.so";
+    const std::string path = std::string(TVX_AU_BUNDLE) + "/Contents/MacOS/Orvanel_AU.so";
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(handle, nullptr);
     EXPECT_NE(dlsym(handle, "Tavrix2AUFilterEntry"), nullptr);

@@ -96,7 +96,7 @@ public:
 class EditorProperties : public ::testing::Test
 {
 protected:
-    BundleVariant variant{ORVANEL_AU_BUNDLE};
+    BundleVariant variant{TVX_AU_BUNDLE};
     hostview::HostView view{1, 1};
 };
 
@@ -268,9 +268,9 @@ TEST_F(EditorProperties, DescriptionWithoutUsableSizeOpensNothing)
 
 TEST_F(EditorProperties, InstallFolderWithNonAsciiCharactersOpens)
 {
-    BundleVariant accented(ORVANEL_AU_BUNDLE, "Plug-Ins \xC3\x9C"
-                                              "ber \xC3\xA9"
-                                              "t\xC3\xA9 \xE9\x9F\xB3");
+    BundleVariant accented(TVX_AU_BUNDLE, "Plug-Ins \xC3\x9C"
+                                          "ber \xC3\xA9"
+                                          "t\xC3\xA9 \xE9\x9F\xB3");
     LoadedUnit u(accented.path);
     AU_EDITOR_INFO record{};
     ASSERT_EQ(u.open(view, record), noErr);

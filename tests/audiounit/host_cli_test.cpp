@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,41 +13,44 @@
 #include <vector>
 
 #include "Nembril.h"
+#include "host_run.h"
+#include "temp_folder.h"
 
 namespace
 {
 
 using Channels = std::vector<std::vector<float>>;
 
+// The words of a text, as a shell splits a command without quotes.
+std::vector<std::string> words(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string word; in >> word;)
+        result.push_back(word);
+    return result;
+}
+
+std::string joined(const std::vector<std::string>& args)
+{
+    std::string text;
+    for (const std::string& a : args)
+        text += (text.empty() ? "" : " ") + a;
+    return text;
+}
+
 class HostCli : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/tvx-host-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-
     // Runs tvx-host with the arguments; keeps stdout and stderr.
-    int run(const std::string& args)
+    int run(const std::vector<std::string>& args)
     {
-        const std::string cmd = std::string("'") + TVX_HOST_EXE + "' " + args + " >'" + dir +
-                                "/stdout' 2>'" + dir + "/stderr'";
-        const int status = std::system(cmd.c_str());
-        out = slurp(dir + "/stdout");
-        err = slurp(dir + "/stderr");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const HostRun result = runHost(args);
+        out = result.out;
+        err = result.err;
+        return result.code;
     }
-    static std::string slurp(const std::string& path)
-    {
-        std::ifstream f(path);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
-    std::string path(const std::string& name) const { return dir + "/" + name; }
+    std::string path(const std::string& name) const { return folder.file(name); }
 
     void writeWav(const std::string& file, const Channels& signal, int rate,
                   int format = SF_FORMAT_WAV | SF_FORMAT_PCM_24)
@@ -84,7 +85,8 @@ protected:
         return v;
     }
 
-    std::string dir, out, err;
+    const TempFolder folder{"tvx-host-test-"};
+    std::string out, err;
 };
 
 Channels signal(int channels, size_t frames)
@@ -121,12 +123,12 @@ Channels reference(const Channels& in, int outChannels, int rate, float wet, flo
 
 TEST_F(HostCli, InfoListsConfigurationsParametersAndPresets)
 {
-    ASSERT_EQ(run(std::string("info '") + ORVANEL_AU_BUNDLE + "'"), 0) << err;
+    ASSERT_EQ(run({"info", TVX_AU_BUNDLE}), 0) << err;
     for (const char* text : {"1->1 1->2 2->2", "Length", "Distance", "Vector JS Y",
                              "SWITCH_OFF, SWITCH_ON", "Factory Preset", "MFX DUB", "350"})
         EXPECT_NE(out.find(text), std::string::npos) << text;
     EXPECT_TRUE(err.empty());
-    ASSERT_EQ(run("--help"), 0);
+    ASSERT_EQ(run({"--help"}), 0);
     EXPECT_NE(out.find("usage: tvx-host"), std::string::npos);
 }
 
@@ -149,10 +151,11 @@ TEST_F(HostCli, RendersAFileAsTheEffectDoes)
         SCOPED_TRACE(r.extra);
         const Channels input = signal(r.inChannels, 1001);
         writeWav(path("in.wav"), input, 44100, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-        ASSERT_EQ(run(std::string("render '") + ORVANEL_AU_BUNDLE + "' " + r.extra + " --in '" +
-                      path("in.wav") + "' '" + path("out.wav") + "'"),
-                  0)
-            << err;
+        std::vector<std::string> args{"render", TVX_AU_BUNDLE};
+        for (const std::string& word : words(r.extra))
+            args.push_back(word);
+        args.insert(args.end(), {"--in", path("in.wav"), path("out.wav")});
+        ASSERT_EQ(run(args), 0) << err;
         EXPECT_NE(out.find("meter L: 0"), std::string::npos);
         SF_INFO info;
         const Channels result = readWav(path("out.wav"), info);
@@ -169,10 +172,7 @@ TEST_F(HostCli, RendersAFileAsTheEffectDoes)
 
 TEST_F(HostCli, RendersTheTestSignalWithoutInput)
 {
-    ASSERT_EQ(
-        run(std::string("render '") + ORVANEL_AU_BUNDLE + "' --rate 22050 '" + path("t.wav") + "'"),
-        0)
-        << err;
+    ASSERT_EQ(run({"render", TVX_AU_BUNDLE, "--rate", "22050", path("t.wav")}), 0) << err;
     SF_INFO info;
     const Channels result = readWav(path("t.wav"), info);
     EXPECT_EQ(info.frames, 44100);
@@ -185,9 +185,7 @@ TEST_F(HostCli, RendersTheTestSignalWithoutInput)
     EXPECT_LT(peak, 1.0f);
 
     // A preset that sets every level to 0 renders silence.
-    ASSERT_EQ(run(std::string("render '") + ORVANEL_AU_BUNDLE + "' --preset 3 --channels 1 '" +
-                  path("s.wav") + "'"),
-              0)
+    ASSERT_EQ(run({"render", TVX_AU_BUNDLE, "--preset", "3", "--channels", "1", path("s.wav")}), 0)
         << err;
     const Channels silent = readWav(path("s.wav"), info);
     EXPECT_EQ(info.frames, 96000);
@@ -202,38 +200,39 @@ TEST_F(HostCli, BadInputGivesOneLineAndNoFile)
     {
         std::ofstream(path("junk.wav")) << "not a wav file";
     }
-    const std::string bundle = std::string("'") + ORVANEL_AU_BUNDLE + "'";
+    const std::string bundle = TVX_AU_BUNDLE;
     const std::string outFile = path("never.wav");
-    const std::string cases[] = {
-        "render " + bundle + " --set Nope=1 '" + outFile + "'",
-        "render " + bundle + " --set Wet=abc '" + outFile + "'",
-        "render " + bundle + " --set Wet=nan '" + outFile + "'",
-        "render " + bundle + " --preset 12 '" + outFile + "'",
-        "render " + bundle + " --block 0 '" + outFile + "'",
-        "render " + bundle + " --bypass '" + outFile + "'", // the binding takes no bypass
-        "render " + bundle + " --channels 3 '" + outFile + "'",
-        "render " + bundle + " --in '" + path("missing.wav") + "' '" + outFile + "'",
-        "render " + bundle + " --in '" + path("junk.wav") + "' '" + outFile + "'",
-        "render " + bundle + " --in '" + path("three.wav") + "' '" + outFile + "'",
-        "render " + bundle + " --in '" + path("stereo.wav") + "' --channels 1 '" + outFile + "'",
-        "render " + bundle + " --in '" + path("stereo.wav") + "' --rate 44100 '" + outFile + "'",
-        "render '" + path("x.vst3") + "' '" + outFile + "'",
-        "render '" + path("nothing.component") + "' '" + outFile + "'",
-        "render " + bundle + " '" + path("no/such/folder/out.wav") + "'",
-        "render " + bundle,
-        "frobnicate",
-        "",
+    const std::vector<std::string> cases[] = {
+        {"render", bundle, "--set", "Nope=1", outFile},
+        {"render", bundle, "--set", "Wet=abc", outFile},
+        {"render", bundle, "--set", "Wet=nan", outFile},
+        {"render", bundle, "--preset", "12", outFile},
+        {"render", bundle, "--block", "0", outFile},
+        {"render", bundle, "--bypass", outFile}, // the binding takes no bypass
+        {"render", bundle, "--channels", "3", outFile},
+        {"render", bundle, "--in", path("missing.wav"), outFile},
+        {"render", bundle, "--in", path("junk.wav"), outFile},
+        {"render", bundle, "--in", path("three.wav"), outFile},
+        {"render", bundle, "--in", path("stereo.wav"), "--channels", "1", outFile},
+        {"render", bundle, "--in", path("stereo.wav"), "--rate", "44100", outFile},
+        {"render", path("x.vst3"), outFile},
+        {"render", path("nothing.component"), outFile},
+        {"render", bundle, path("no/such/folder/out.wav")},
+        {"render", bundle},
+        {"frobnicate"},
+        {},
     };
-    for (const std::string& c : cases)
+    for (const std::vector<std::string>& c : cases)
     {
-        SCOPED_TRACE(c);
+        SCOPED_TRACE(joined(c));
         EXPECT_NE(run(c), 0);
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_EQ(err.rfind("tvx-host: ", 0), 0u) << err;
         EXPECT_NE(access(outFile.c_str(), F_OK), 0);
     }
     // Nothing partial left anywhere in the folder.
-    EXPECT_EQ(std::system(("ls '" + dir + "' | grep -q partial").c_str()) == 0, false);
+    for (const std::string& name : folder.names())
+        EXPECT_EQ(name.find("partial"), std::string::npos) << name;
 }
 
 } // namespace

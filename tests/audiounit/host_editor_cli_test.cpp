@@ -4,21 +4,27 @@
 // audio and the pixels.
 
 #include <cairo.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
-#include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bundle_variant.h"
+#include "host_run.h"
+#include "temp_folder.h"
 
 namespace
 {
@@ -58,48 +64,67 @@ std::vector<uint32_t> area(const std::string& png, Area a)
     return pixels;
 }
 
+// Writes a text into a FIFO once a reader opens it, from a thread of its own, until the object
+// goes.
+class FifoWriter
+{
+public:
+    FifoWriter(const std::string& fifo, const std::string& text)
+        : m_thread([this, fifo, text] { write(fifo, text); })
+    {
+    }
+    ~FifoWriter()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    void write(const std::string& fifo, const std::string& text)
+    {
+        // Opening for writing without a reader fails at once (ENXIO) instead of waiting.
+        int fd = -1;
+        while (!m_stop && (fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (fd < 0)
+            return;
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        ::close(fd);
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
 class HostEditorCli : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/tvx-editor-cli-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-
     // Runs tvx-host editor; a run that hangs is ended within a minute, and outside the address
     // sanitizer (which reserves far more) one that reads without bound stops at 2 GB.
-    int run(const std::string& args, const std::string& input = "")
+    int run(const std::vector<std::string>& args, std::optional<std::string> input = {})
     {
-        const std::string bound = TVX_SANITIZED ? "" : "ulimit -v 2097152; ";
-        const std::string cmd = bound + input + "timeout -k 5 60 '" + TVX_HOST_EXE + "' editor " +
-                                args + " >'" + dir + "/stdout' 2>'" + dir + "/stderr'";
-        const int status = std::system(cmd.c_str());
-        out = slurp(dir + "/stdout");
-        err = slurp(dir + "/stderr");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::vector<std::string> editorArgs{"editor"};
+        editorArgs.insert(editorArgs.end(), args.begin(), args.end());
+        HostRunOptions options;
+        options.input = std::move(input);
+        options.boundMemory = true;
+        const HostRun result = runHost(editorArgs, options);
+        out = result.out;
+        err = result.err;
+        return result.code;
     }
     // Runs the script from a file on the built bundle (or another).
-    int script(const std::string& text, const std::string& bundle = ORVANEL_AU_BUNDLE)
+    int script(const std::string& text, const std::string& bundle = TVX_AU_BUNDLE)
     {
-        std::ofstream(path("script.txt")) << text;
-        return run("'" + bundle + "' --script '" + path("script.txt") + "'");
+        return run({bundle, "--script", folder.write("script.txt", text)});
     }
-    int commands(const std::string& text, const std::string& bundle = ORVANEL_AU_BUNDLE)
+    int commands(const std::string& text, const std::string& bundle = TVX_AU_BUNDLE)
     {
-        return run("'" + bundle + "' --do '" + text + "'");
+        return run({bundle, "--do", text});
     }
 
-    static std::string slurp(const std::string& file)
-    {
-        std::ifstream f(file);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
-    std::string path(const std::string& name) const { return dir + "/" + name; }
+    std::string path(const std::string& name) const { return folder.file(name); }
 
     // Output lines that start with prefix.
     std::vector<std::string> lines(const std::string& prefix) const
@@ -124,13 +149,13 @@ protected:
         return v;
     }
 
-    std::string dir, out, err;
+    const TempFolder folder{"tvx-editor-cli-"};
+    std::string out, err;
 };
 
 TEST_F(HostEditorCli, DefaultRunOpensTicksAndWritesTheWholeWindow)
 {
-    ASSERT_EQ(run(std::string("'") + ORVANEL_AU_BUNDLE + "' --png '" + path("w.png") + "'"), 0)
-        << err;
+    ASSERT_EQ(run({TVX_AU_BUNDLE, "--png", path("w.png")}), 0) << err;
     EXPECT_EQ(out, "size 960 680\n");
     EXPECT_EQ(err.find("tvx-host:"), std::string::npos) << err;
     cairo_surface_t* png = cairo_image_surface_create_from_png(path("w.png").c_str());
@@ -197,7 +222,7 @@ TEST_F(HostEditorCli, ScriptErrorsNameTheLineAndStop)
     // Commands after the failing one do not run.
     EXPECT_EQ(script("get Wet\nfly\nget Wet"), 1);
     EXPECT_EQ(out, "value Wet 1\n");
-    EXPECT_EQ(run(std::string("'") + ORVANEL_AU_BUNDLE + "' --do open --script x"), 2);
+    EXPECT_EQ(run({TVX_AU_BUNDLE, "--do", "open", "--script", "x"}), 2);
 }
 
 // A script comes from a file, a pipe or a FIFO, read as it runs; a folder is refused before
@@ -205,34 +230,65 @@ TEST_F(HostEditorCli, ScriptErrorsNameTheLineAndStop)
 // refused with its number.
 TEST_F(HostEditorCli, ScriptsAreReadLineByLineWithinALimit)
 {
-    const std::string bundle = std::string("'") + ORVANEL_AU_BUNDLE + "'";
+    const std::string bundle = TVX_AU_BUNDLE;
     std::ofstream(path("long.txt")) << "get Wet\n#" << std::string((1 << 20) - 1, 'x')
                                     << "\nget Dry\n#" << std::string(1 << 20, 'x') << "\nget Wet\n";
     ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
     struct Row
     {
         const char* what;
-        std::string input, args;
+        std::vector<std::string> args;
+        std::optional<std::string> input; // through a pipe
+        const char* intoFifo;             // written into the FIFO once it is opened
         int code;
         const char* out;
         const char* message;
     } rows[] = {
-        {"a pipe", "printf 'get Wet\\nget Dry' | ", bundle + " --script /dev/stdin", 0,
-         "value Wet 1\nvalue Dry 0\n", nullptr},
-        {"a FIFO", "(timeout 60 sh -c \"printf 'get Dry\\n' >'" + path("fifo") + "'\" &); ",
-         bundle + " --script '" + path("fifo") + "'", 0, "value Dry 0\n", nullptr},
-        {"a folder", "", bundle + " --script '" + dir + "'", 2, "", ": it is a folder"},
-        {"lines at and past the limit", "", bundle + " --script '" + path("long.txt") + "'", 1,
-         "value Wet 1\nvalue Dry 0\n", "line 4: longer than 1048576 bytes"},
-        {"a device without end", "", bundle + " --script /dev/zero", 1, "",
+        {"a pipe",
+         {bundle, "--script", "/dev/stdin"},
+         "get Wet\nget Dry",
+         nullptr,
+         0,
+         "value Wet 1\nvalue Dry 0\n",
+         nullptr},
+        {"a FIFO",
+         {bundle, "--script", path("fifo")},
+         {},
+         "get Dry\n",
+         0,
+         "value Dry 0\n",
+         nullptr},
+        {"a folder", {bundle, "--script", folder.path}, {}, nullptr, 2, "", ": it is a folder"},
+        {"lines at and past the limit",
+         {bundle, "--script", path("long.txt")},
+         {},
+         nullptr,
+         1,
+         "value Wet 1\nvalue Dry 0\n",
+         "line 4: longer than 1048576 bytes"},
+        {"a device without end",
+         {bundle, "--script", "/dev/zero"},
+         {},
+         nullptr,
+         1,
+         "",
          "line 1: longer than 1048576 bytes"},
-        {"an endless pipe", "head -c 5000000 /dev/zero | ", bundle + " --script /dev/stdin", 1, "",
+        {"an endless pipe",
+         {bundle, "--script", "/dev/stdin"},
+         std::string(5000000, '\0'),
+         nullptr,
+         1,
+         "",
          "line 1: longer than 1048576 bytes"},
     };
     for (const Row& r : rows)
     {
         SCOPED_TRACE(r.what);
+        std::optional<FifoWriter> writer;
+        if (r.intoFifo)
+            writer.emplace(path("fifo"), r.intoFifo);
         EXPECT_EQ(run(r.args, r.input), r.code) << err;
+        writer.reset();
         EXPECT_EQ(out, r.out);
         if (!r.message)
         {
@@ -363,7 +419,7 @@ TEST_F(HostEditorCli, FasterMovesTheSwingAndChangesTheAudio)
 // Orvanel's window has no popup menu and no text field: a copy of the bundle gets one of each.
 TEST_F(HostEditorCli, MenuAnswerAndTypedTextReachTheParameters)
 {
-    BundleVariant variant(ORVANEL_AU_BUNDLE);
+    BundleVariant variant(TVX_AU_BUNDLE);
     std::string text = variant.read("Tavrix.uidesc");
     const size_t end = text.find("</template>");
     ASSERT_NE(end, std::string::npos);
@@ -403,8 +459,7 @@ TEST_F(HostEditorCli, PictureNeedsTheWindowOpenAtTheEnd)
     {
         SCOPED_TRACE(r.script);
         std::remove(path("w.png").c_str());
-        const int code = run(std::string("'") + ORVANEL_AU_BUNDLE + "' --do '" + r.script +
-                             "' --png '" + path("w.png") + "'");
+        const int code = run({TVX_AU_BUNDLE, "--do", r.script, "--png", path("w.png")});
         EXPECT_EQ(std::ifstream(path("w.png")).good(), r.written);
         if (r.written)
         {

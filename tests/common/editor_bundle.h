@@ -9,10 +9,11 @@
 
 #include <cairo.h>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "temp_folder.h"
 
 class DescriptionBundle
 {
@@ -22,10 +23,7 @@ public:
     DescriptionBundle(const std::string& identifier, const std::string& installFolder,
                       const std::string& bundleName, const std::string& executable)
     {
-        char folderTemplate[] = "/tmp/tvx-editor-bundle-XXXXXX";
-        const char* made = ::mkdtemp(folderTemplate);
-        top = made ? made : "/tmp/tvx-editor-bundle";
-        root = top + "/" + installFolder + "/" + bundleName;
+        root = folder.file(installFolder + "/" + bundleName);
         std::filesystem::create_directories(resources());
         std::ofstream(root + "/Contents/Info.plist")
             << "<plist><dict><key>CFBundleIdentifier</key><string>" << identifier
@@ -37,8 +35,6 @@ public:
     {
         if (bundle)
             TvxCFBundleUnregister(bundle);
-        std::error_code ignored;
-        std::filesystem::remove_all(top, ignored);
     }
     DescriptionBundle(const DescriptionBundle&) = delete;
     DescriptionBundle& operator=(const DescriptionBundle&) = delete;
@@ -61,7 +57,7 @@ public:
         cairo_surface_destroy(s);
     }
 
-    std::string top; // the temporary folder, removed with everything in it
+    const TempFolder folder{"tvx-editor-bundle-"}; // removed after the bundle is unregistered
     std::string root;
     CFBundleRef bundle = nullptr;
 };

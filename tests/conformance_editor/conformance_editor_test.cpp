@@ -47,9 +47,8 @@ struct Deliverable
     std::unique_ptr<tvxhost::PluginDriver> (*openDriver)(const std::string&, std::string&);
 };
 
-const Deliverable kDeliverables[] = {
-    {"AudioUnit", ORVANEL_AU_BUNDLE, &tvxhost::openAudioUnitBundle},
-    {"Aax", ORVANEL_AAX_BUNDLE, &tvxhost::openAaxBundle}};
+const Deliverable kDeliverables[] = {{"AudioUnit", TVX_AU_BUNDLE, &tvxhost::openAudioUnitBundle},
+                                     {"Aax", TVX_AAX_BUNDLE, &tvxhost::openAaxBundle}};
 
 bool parsesAsNumber(const std::string& text, bool hex)
 {

@@ -3,21 +3,16 @@
 
 #include "KickButtonZQ.h"
 
-#include <vstgui/standin.h>
 #include <vstgui/vstgui.h>
-
-#include <hostview/HostView.h>
 
 #include <gtest/gtest.h>
 
-#include <cairo.h>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include "image_folder.h"
+#include "window_fixture.h"
 
 using namespace VSTGUI;
 
@@ -64,44 +59,20 @@ public:
 constexpr int32 kTag = 32768;
 const CRect kButtonRect(10, 10, 50, 30); // 40 x 20
 
-class KickButtonTest : public ::testing::Test
+class KickButtonTest : public WindowFixture
 {
 protected:
     void SetUp() override
     {
-        view = std::make_unique<hostview::HostView>(60, 40);
-        frame = new CFrame(CRect(0, 0, 60, 40), &editor);
-        ASSERT_TRUE(frame->open(view->nativeHandle(), kNSView));
+        openFrame(60, 40, &editor);
         button = new CKickButtonZQ(kButtonRect, &listener, kTag, bitmap, CPoint(0, 0));
         frame->addView(button);
-    }
-    void TearDown() override
-    {
-        frame->forget();
-        view.reset();
-    }
-    CMouseEventResult down(CCoord x, CCoord y, int32 buttons = kLButton)
-    {
-        CPoint p(x, y);
-        return frame->onMouseDown(p, CButtonState(buttons));
-    }
-    CMouseEventResult moved(CCoord x, CCoord y, int32 buttons = kLButton)
-    {
-        CPoint p(x, y);
-        return frame->onMouseMoved(p, CButtonState(buttons));
-    }
-    CMouseEventResult up(CCoord x, CCoord y, int32 buttons = kLButton)
-    {
-        CPoint p(x, y);
-        return frame->onMouseUp(p, CButtonState(buttons));
     }
 
     Log log;
     LoggingListener listener{&log};
     LoggingEditor editor{&log};
     CBitmap* bitmap = nullptr;
-    std::unique_ptr<hostview::HostView> view;
-    CFrame* frame = nullptr;
     CKickButtonZQ* button = nullptr;
 };
 
@@ -238,23 +209,11 @@ TEST_F(KickButtonTest, APressAfterALostReleaseKeepsTheEditsBalanced)
 // The bitmap holds the released image above the pressed one, each the button's height.
 TEST_F(KickButtonTest, DrawsTheReleasedImageAndWhileHeldOverItThePressedOne)
 {
-    char folder[] = "/tmp/kick-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 40);
-    cairo_t* cr = cairo_create(image);
-    cairo_set_source_rgb(cr, 1, 0, 0);
-    cairo_rectangle(cr, 0, 0, 40, 20);
-    cairo_fill(cr);
-    cairo_set_source_rgb(cr, 0, 1, 0);
-    cairo_rectangle(cr, 0, 20, 40, 20);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    ASSERT_EQ(cairo_surface_write_to_png(image, (std::string(folder) + "/kick.png").c_str()),
-              CAIRO_STATUS_SUCCESS);
-    cairo_surface_destroy(image);
-    StandIn::setResourceDirectory(folder);
+    ImageFolder images;
+    images.writePng("kick.png", 40, 40,
+                    [](int, int y) { return y < 20 ? kRedCColor : kGreenCColor; });
 
-    auto* pictured = new CBitmap(CResourceDescription("kick.png"));
+    auto* pictured = images.bitmap("kick.png");
     ASSERT_TRUE(pictured->isLoaded());
     frame->removeView(button);
     button = new CKickButtonZQ(kButtonRect, &listener, kTag, pictured, CPoint(0, 0));
@@ -279,8 +238,4 @@ TEST_F(KickButtonTest, DrawsTheReleasedImageAndWhileHeldOverItThePressedOne)
     up(30, 20);
     EXPECT_EQ(colourAt(30, 20), red);
     EXPECT_EQ(colourAt(5, 5), 0u); // the frame's black around it
-
-    StandIn::setResourceDirectory("");
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }

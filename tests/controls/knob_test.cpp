@@ -71,7 +71,7 @@ protected:
         return n;
     }
 
-    ResourceFolder resources;
+    ImageFolder resources;
     std::vector<CColor> colours;
 };
 

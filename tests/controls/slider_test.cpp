@@ -95,7 +95,7 @@ protected:
         return n;
     }
 
-    ResourceFolder resources;
+    ImageFolder resources;
 };
 
 TEST_F(SliderTest, PressByModeAndKeys)

@@ -6,14 +6,13 @@
 #include <vstgui/standin.h>
 #include <vstgui/vstgui.h>
 
-#include <hostview/HostView.h>
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdlib>
-#include <memory>
 #include <vector>
+
+#include "window_fixture.h"
 
 using namespace VSTGUI;
 
@@ -53,19 +52,13 @@ float alphaOf(const CTVXSwitchView& switchView, uint32_t page)
     return switchView.getView(page)->getAlphaValue();
 }
 
-class SwitchViewTest : public ::testing::Test
+class SwitchViewTest : public WindowFixture
 {
 protected:
-    void openFrame()
-    {
-        view = std::make_unique<hostview::HostView>(40, 40);
-        frame = new CFrame(CRect(0, 0, 40, 40), nullptr);
-        ASSERT_TRUE(frame->open(view->nativeHandle(), kNSView));
-    }
-    // A switch view with three pages in an open frame, page 0 shown.
+    // A switch view with three pages in an open frame of 40 x 40, page 0 shown.
     CTVXSwitchView* attachedSwitchView(int32_t animationTime)
     {
-        openFrame();
+        openFrame(40, 40);
         auto* switchView = makeSwitchView(3);
         switchView->setAnimationTime(animationTime);
         frame->addView(switchView);
@@ -74,10 +67,7 @@ protected:
     }
     void TearDown() override
     {
-        if (frame)
-            frame->forget();
-        frame = nullptr;
-        view.reset();
+        WindowFixture::TearDown();
         StandIn::advance(1000); // no timer of a closed frame may fire into freed views
     }
     CColor pixel(int x, int y)
@@ -87,9 +77,6 @@ protected:
         return CColor(uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), 255);
     }
     size_t runningAnimations() { return frame->getAnimator()->getNumAnimations(); }
-
-    std::unique_ptr<hostview::HostView> view;
-    CFrame* frame = nullptr;
 };
 
 } // namespace
@@ -358,7 +345,7 @@ TEST_F(SwitchViewTest, RemovingOrClosingDuringAFadeLeavesNoAnimationBehind)
                          Teardown::CloseFrame, Teardown::RemoveParentContainer})
     {
         SCOPED_TRACE(static_cast<int>(how));
-        openFrame();
+        openFrame(40, 40);
         auto* parent = new CViewContainer(CRect(0, 0, 40, 40));
         frame->addView(parent);
         auto* switchView = makeSwitchView(3);

@@ -250,7 +250,7 @@ protected:
         return static_cast<int>(r.getHeight());
     }
 
-    ResourceFolder folder;
+    ImageFolder folder;
     RecordingBitmap* on = nullptr;
     RecordingBitmap* off = nullptr;
 };

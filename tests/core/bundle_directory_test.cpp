@@ -11,6 +11,7 @@
 #include <string>
 
 #include "plugin.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -27,22 +28,15 @@ std::string take(char* p)
 class BundleDirectoryTest : public testing::Test
 {
 protected:
-    fs::path temp;
+    const TempFolder folder{"tvx_core_dir"};
+    const fs::path temp{folder.path};
     CFBundleRef registered[2] = {};
     int nRegistered = 0;
 
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/tvx_core_dirXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        temp = pattern;
-    }
     void TearDown() override
     {
         for (int i = 0; i < nRegistered; ++i)
             TvxCFBundleUnregister(registered[i]);
-        std::error_code ec;
-        fs::remove_all(temp, ec);
     }
     void addBundle(const fs::path& parent, const std::string& name, const std::string& identifier)
     {

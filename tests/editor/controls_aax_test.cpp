@@ -6,17 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "KickButtonZQ.h"
 #include "KnobZQ.h"
 #include "Nembril.h"
 #include "SliderZQ.h"
 #include "TvxVSTEditor.h"
+#include "temp_folder.h"
 
 namespace
 {
@@ -25,10 +22,8 @@ using namespace VSTGUI;
 
 TEST(AAXControls, KnobsAndSlidersAreMarkedAsAAXControls)
 {
-    char folder[] = "/tmp/editor-aax-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    const std::string path = std::string(folder) + "/Tavrix.uidesc";
-    std::ofstream(path) << R"(<vstgui-ui-description version="1">
+    const TempFolder folder("editor-aax-test-");
+    const std::string path = folder.write("Tavrix.uidesc", R"(<vstgui-ui-description version="1">
       <control-tags><control-tag name="Gain" tag="0"/></control-tags>
       <template name="Editor" size="200, 100">
         <view class="CAnimKnob" origin="0, 0" size="20, 20" control-tag="Gain"/>
@@ -37,7 +32,7 @@ TEST(AAXControls, KnobsAndSlidersAreMarkedAsAAXControls)
         <view class="CSlider" origin="60, 0" size="60, 20"/>
         <view class="CKickButton" origin="0, 60" size="20, 20" custom-view-name="TvxKickButtonD"/>
       </template>
-    </vstgui-ui-description>)";
+    </vstgui-ui-description>)");
 
     hostview::HostView view(200, 100);
     CNembril plugIn;
@@ -70,8 +65,6 @@ TEST(AAXControls, KnobsAndSlidersAreMarkedAsAAXControls)
     TvxCFRunLoopAdvance(CFRunLoopGetCurrent(), 100);
     view.update();
     editor.close();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 
 } // namespace

@@ -269,7 +269,7 @@ protected:
 
 TEST_F(ShippedWindow, BuildsTheFrameworksControls)
 {
-    StandIn::setResourceDirectory(TVX_IMAGES_DIR);
+    StandIn::setResourceDirectory(TVX_IMAGE_DIR);
     ASSERT_TRUE(nembril.initialize());
     ASSERT_TRUE(editor->open(view->nativeHandle(), &nembril, TVX_UIDESC_SOURCE, store->unit()));
 

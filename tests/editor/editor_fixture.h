@@ -10,20 +10,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cairo.h>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "TVXSwitchView.h"
 #include "TvxVSTEditor.h"
+#include "image_folder.h"
 #include "parameter_store.h"
 #include "plugin.h"
 
@@ -150,41 +146,6 @@ public:
     int liveViewsAtClose = -1;
 };
 
-// A folder for descriptions and bitmaps, removed at the end.
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        char templ[] = "/tmp/editor-test-XXXXXX";
-        const char* made = ::mkdtemp(templ);
-        path = made ? made : "/tmp";
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string write(const std::string& name, const std::string& text) const
-    {
-        const std::string file = path + "/" + name;
-        std::ofstream(file) << text;
-        return file;
-    }
-    // A w x h PNG of one colour.
-    void writePng(const std::string& name, int w, int h, const CColor& c) const
-    {
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        cairo_t* cr = cairo_create(s);
-        cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_write_to_png(s, (path + "/" + name).c_str());
-        cairo_surface_destroy(s);
-    }
-    std::string path;
-};
-
 // A whole description: sections, then the template "Editor" with its attributes and views, then
 // further templates.
 inline std::string description(const std::string& editorViews,
@@ -203,7 +164,6 @@ protected:
     {
         LiveView::alive = 0;
         LiveContainer::alive = 0;
-        StandIn::setResourceDirectory(folder.path);
         view = std::make_unique<hostview::HostView>(400, 300);
         store = std::make_unique<ParameterStore>(plugIn().getControlCount() + 2);
         editor = std::make_unique<CTvxVSTEditor>();
@@ -216,7 +176,6 @@ protected:
         editor.reset();
         store.reset();
         view.reset();
-        StandIn::setResourceDirectory("");
     }
 
     virtual CPlugIn& plugIn() { return probe; }
@@ -275,7 +234,8 @@ protected:
         return v;
     }
 
-    TempFolder folder;
+    // The descriptions and the bitmaps' resource folder, removed at the end.
+    ImageFolder folder{"editor-test-"};
     ProbePlugIn probe;
     std::unique_ptr<hostview::HostView> view;
     std::unique_ptr<ParameterStore> store;

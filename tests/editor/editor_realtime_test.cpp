@@ -39,7 +39,7 @@ TEST(EditorRealTime, AudioPathStaysCleanWhileTheWindowTicks)
     ParameterStore store(nembril.getControlCount() + 2);
     hostview::HostView view{960, 680};
     CTvxVSTEditor editor;
-    StandIn::setResourceDirectory(TVX_IMAGES_DIR);
+    StandIn::setResourceDirectory(TVX_IMAGE_DIR);
     ASSERT_TRUE(editor.open(view.nativeHandle(), &nembril, TVX_UIDESC_SOURCE, store.unit()));
     std::vector<uint32_t> controls = controlMapOf(nembril);
     editor.initPluginCustomGUI();

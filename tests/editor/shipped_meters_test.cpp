@@ -63,9 +63,9 @@ class ShippedMeters : public ::testing::Test
 protected:
     void SetUp() override
     {
-        StandIn::setResourceDirectory(TVX_IMAGES_DIR);
-        lit = ledPixels(std::string(TVX_IMAGES_DIR) + "/vu_on.png");
-        unlit = ledPixels(std::string(TVX_IMAGES_DIR) + "/vu_off.png");
+        StandIn::setResourceDirectory(TVX_IMAGE_DIR);
+        lit = ledPixels(std::string(TVX_IMAGE_DIR) + "/vu_on.png");
+        unlit = ledPixels(std::string(TVX_IMAGE_DIR) + "/vu_off.png");
         ASSERT_EQ(lit.size(), size_t(kLeds));
         ASSERT_EQ(unlit.size(), size_t(kLeds));
         for (int i = 0; i < kLeds; ++i)

@@ -339,7 +339,7 @@ TEST_F(FromHost, ValuesThatAreNotFiniteMoveNothing)
 // shows (red 0x20 + frame or state, green 0x20 + kind: 1 knob, 2 switch).
 TEST(ShippedWindowDrawn, HostChangesTurnKnobFramesAndTheSwitch)
 {
-    StandIn::setResourceDirectory(TVX_IMAGES_DIR);
+    StandIn::setResourceDirectory(TVX_IMAGE_DIR);
     CNembril nembril;
     ASSERT_TRUE(nembril.initialize());
     ParameterStore store(nembril.getControlCount() + 2);

@@ -272,7 +272,7 @@ TEST_F(ToHost, AssignableButtonsCallThePlugInPerNotification)
 // On Orvanel's own window, one click on "Faster" or "Slower" changes the swing's speed once.
 TEST(ShippedWindowButtons, FasterAndSlowerReachTheEffectOncePerClick)
 {
-    StandIn::setResourceDirectory(TVX_IMAGES_DIR);
+    StandIn::setResourceDirectory(TVX_IMAGE_DIR);
     CNembril nembril;
     ASSERT_TRUE(nembril.initialize());
     ParameterStore store(nembril.getControlCount() + 2);

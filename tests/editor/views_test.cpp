@@ -458,7 +458,7 @@ TEST_F(Views, PictureOfEveryKind)
     ASSERT_TRUE(
         open(description(views, R"(size="300, 200" background-color="bg")", sections, templates)));
     tick(2);
-    const std::string png = std::string(EDITOR_TEST_OUTPUT_DIR) + "/editor_view_kinds.png";
+    const std::string png = std::string(TVX_TEST_OUTPUT_DIR) + "/editor_view_kinds.png";
     ASSERT_TRUE(view->writePng(png.c_str()));
     EXPECT_EQ(view->pixel(295, 195), 0xFF202428u); // window background
     EXPECT_EQ(view->pixel(15, 105), 0xFF102030u);  // container

@@ -43,7 +43,7 @@ bool isBoxGrey(const Rgb& c)
 
 std::string outputPath(const char* name)
 {
-    return std::string(TVX_EFFECT_TEST_OUTPUT_DIR) + "/" + name;
+    return std::string(TVX_TEST_OUTPUT_DIR) + "/" + name;
 }
 
 class SwingViewTest : public ::testing::Test
@@ -306,7 +306,7 @@ TEST_F(SwingViewTest, NonFiniteCoordinatesDrawOnlyTheBox)
 TEST_F(SwingViewTest, BackgroundBitmapReplacesTheWholeDrawing)
 {
     // A red image as the view's background.
-    const std::string folder = TVX_EFFECT_TEST_OUTPUT_DIR;
+    const std::string folder = TVX_TEST_OUTPUT_DIR;
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 600, 600);
     cairo_t* cr = cairo_create(image);
     cairo_set_source_rgb(cr, 1, 0, 0);

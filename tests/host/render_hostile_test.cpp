@@ -5,10 +5,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +19,8 @@
 #include <vector>
 
 #include "bundle_variant.h"
+#include "host_run.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -28,50 +28,23 @@ namespace
 {
 
 const std::string kAu = TVX_AU_BUNDLE, kAax = TVX_AAX_BUNDLE;
-constexpr unsigned kSecondsPerRun = 60;
 
 class RenderHostile : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/tvx-host-hostile-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        writeWav(path("in.wav"), 1, 1000, 48000);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { writeWav(path("in.wav"), 1, 1000, 48000); }
 
-    std::string path(const std::string& name) const { return dir + "/" + name; }
+    std::string path(const std::string& name) const { return folder.file(name); }
 
-    // Runs tvx-host with the arguments; keeps stdout, stderr and the peak memory in KiB.
+    // Runs tvx-host with the arguments; keeps stdout, stderr and the peak memory in KiB. A run
+    // that hangs is ended within a minute and fails its test.
     int run(const std::vector<std::string>& args)
     {
-        const pid_t pid = fork();
-        if (pid == 0)
-        {
-            const int out = open(path("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = open(path("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out, 1);
-            dup2(err, 2);
-            // A run that hangs ends here (the alarm outlives execv) and fails its test.
-            alarm(kSecondsPerRun);
-            std::vector<char*> argv{const_cast<char*>(TVX_HOST_EXE)};
-            for (const std::string& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(TVX_HOST_EXE, argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        struct rusage usage
-        {
-        };
-        wait4(pid, &status, 0, &usage);
-        peakKiB = usage.ru_maxrss;
-        stdoutText = slurp(path("stdout"));
-        stderrText = slurp(path("stderr"));
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const HostRun result = runHost(args);
+        peakKiB = result.peakKiB;
+        stdoutText = result.out;
+        stderrText = result.err;
+        return result.code;
     }
     int render(const std::string& bundle, const std::string& out,
                std::vector<std::string> extra = {})
@@ -125,7 +98,15 @@ protected:
         return info.frames;
     }
 
-    std::string dir, stdoutText, stderrText;
+    // Nothing partial left anywhere in the folder.
+    void expectNothingPartial() const
+    {
+        for (const std::string& name : folder.names())
+            EXPECT_EQ(name.find("partial"), std::string::npos) << name;
+    }
+
+    const TempFolder folder{"tvx-host-hostile-"};
+    std::string stdoutText, stderrText;
     long peakKiB = 0;
 };
 
@@ -191,7 +172,7 @@ TEST_F(RenderHostile, DevicesAndReadOnlyFilesAreNeverReplaced)
     EXPECT_NE(render(kAax, path("full")), 0);
     expectOneLine("No space left on device");
     EXPECT_TRUE(fs::is_character_file(path("full")));
-    EXPECT_EQ(std::system(("ls '" + dir + "' | grep -q partial").c_str()) == 0, false);
+    expectNothingPartial();
 }
 
 // Read, rendered and written block by block: an input sixty times longer needs no more memory,
@@ -268,12 +249,12 @@ TEST_F(RenderHostile, DamagedBundlesAreRefusedByBothLoaders)
         std::ofstream(info, std::ios::trunc) << text;
     };
     // Moves a folder of the bundle elsewhere and leaves a link to it in its place.
-    auto linkAway = [this](const fs::path& folder)
+    auto linkAway = [this](const fs::path& moved)
     {
-        const fs::path away = fs::path(path("elsewhere")) / folder.filename();
+        const fs::path away = fs::path(path("elsewhere")) / moved.filename();
         fs::create_directories(away.parent_path());
-        fs::rename(folder, away);
-        fs::create_symlink(away, folder);
+        fs::rename(moved, away);
+        fs::create_symlink(away, moved);
     };
     struct Damage
     {
@@ -419,7 +400,7 @@ TEST_F(RenderHostile, EditorOutputsFollowTheOutputRules)
         EXPECT_NE(first.find("the file is read-only"), std::string::npos) << stderrText;
         EXPECT_EQ(slurp(path("locked")), "keep");
     }
-    EXPECT_EQ(std::system(("ls '" + dir + "' | grep -q partial").c_str()) == 0, false);
+    expectNothingPartial();
 
     // 100 frames fit the pipe's buffer: the reader opened beforehand takes them afterwards.
     ASSERT_EQ(mkfifo(path("fifo.wav").c_str(), 0644), 0);

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "returns_within.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -38,19 +39,10 @@ std::string bytes(const char (&text)[N])
 class HostileBundles : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        base_ = fs::path(::testing::TempDir()) /
-                ("hostile bundles " + std::to_string(getpid()) + " " +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(base_);
-        fs::create_directories(base_);
-    }
     void TearDown() override
     {
         for (CFBundleRef b : registered_)
             TvxCFBundleUnregister(b);
-        fs::remove_all(base_);
     }
     fs::path makeBundle(const std::string& name, const std::string& plistText)
     {
@@ -68,7 +60,8 @@ protected:
         return b;
     }
 
-    fs::path base_;
+    const TempFolder folder_{"hostile bundles "};
+    const fs::path base_{folder_.path};
     std::vector<CFBundleRef> registered_;
 };
 

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "temp_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace
@@ -47,19 +49,10 @@ std::string plist(const std::string& identifier)
 class CFBundles : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        base_ = fs::path(::testing::TempDir()) /
-                ("platform base " + std::to_string(getpid()) + " " +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(base_);
-        fs::create_directories(base_);
-    }
     void TearDown() override
     {
         for (CFBundleRef b : registered_)
             TvxCFBundleUnregister(b);
-        fs::remove_all(base_);
     }
     // A bundle folder; plistText empty = no Info.plist.
     std::string makeBundle(const std::string& name, const std::string& plistText)
@@ -83,7 +76,8 @@ protected:
         std::ofstream(p) << "x";
     }
 
-    fs::path base_;
+    const TempFolder folder_{"platform base "};
+    const fs::path base_{folder_.path};
     std::vector<CFBundleRef> registered_;
 };
 

@@ -1,12 +1,12 @@
 // The host view: drawing by an attached client, dirty areas, events, PNG snapshots.
 #include <gtest/gtest.h>
 #include <hostview/HostView.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "temp_folder.h"
 
 using hostview::HostView;
 using hostview::HostViewClient;
@@ -57,11 +57,6 @@ struct Painter : HostViewClient
     void hostViewDetached() override { ++detached; }
 };
 
-std::string tempPng(const char* name)
-{
-    return ::testing::TempDir() + "hostview_" + std::to_string(getpid()) + "_" + name + ".png";
-}
-
 uint32_t pngPixel(cairo_surface_t* png, int x, int y)
 {
     const unsigned char* data = cairo_image_surface_get_data(png);
@@ -74,7 +69,8 @@ TEST(HostView, WritesAPngThatReadsBackAsDrawn)
     Painter painter; // outlives the view it is attached to
     HostView view(64, 48);
     view.attach(&painter);
-    const std::string path = tempPng("roundtrip");
+    const TempFolder folder("hostview_");
+    const std::string path = folder.file("roundtrip.png");
     ASSERT_TRUE(view.writePng(path.c_str())); // draws first
     ASSERT_EQ(painter.draws.size(), 1u);
 
@@ -94,7 +90,6 @@ TEST(HostView, WritesAPngThatReadsBackAsDrawn)
         EXPECT_EQ(view.pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
     }
     cairo_surface_destroy(png);
-    std::remove(path.c_str());
     EXPECT_EQ(view.pixel(-1, 0), 0u);
     EXPECT_EQ(view.pixel(64, 0), 0u);
     EXPECT_FALSE(view.writePng("/nonexistent-folder/x.png"));

@@ -21,8 +21,8 @@
 namespace
 {
 
-const std::string kAuResources = TVX_AU_RESOURCES;
-const std::string kAaxResources = TVX_AAX_RESOURCES;
+const std::string kAuResources = TVX_AU_BUNDLE "/Contents/Resources";
+const std::string kAaxResources = TVX_AAX_BUNDLE "/Contents/Resources";
 const std::string kShippedDescription = kAuResources + "/Tavrix.uidesc";
 
 // Corner patch encoding of the image generator: red 0x20 + state, green 0x20 + kind, blue 0x30.

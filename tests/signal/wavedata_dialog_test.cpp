@@ -7,7 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <unistd.h>
+
+#include "temp_folder.h"
 
 using namespace wavfixture;
 
@@ -18,22 +19,17 @@ class WaveDataDialogTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const std::string base = ::testing::TempDir() + "tvx_wavdlg_" + std::to_string(getpid());
-        m_stereo = base + "_a.wav";
-        m_mono = base + "_b.wav";
-        m_eightBit = base + "_c.wav";
+        m_stereo = m_folder.file("a.wav");
+        m_mono = m_folder.file("b.wav");
+        m_eightBit = m_folder.file("c.wav");
         ASSERT_TRUE(writeFile(m_stereo, WavBuilder().fmt({}).data(pcm16({1, 2, 3, 4})).bytes()));
         ASSERT_TRUE(
             writeFile(m_mono, WavBuilder().fmt({1, 1, 8000, 16}).data(pcm16({16384})).bytes()));
         ASSERT_TRUE(
             writeFile(m_eightBit, WavBuilder().fmt({1, 1, 8000, 8}).data(Bytes(4, 0)).bytes()));
     }
-    void TearDown() override
-    {
-        VSTGUI::StandIn::setFileSelectorResponse({});
-        for (const std::string& p : {m_stereo, m_mono, m_eightBit})
-            std::remove(p.c_str());
-    }
+    void TearDown() override { VSTGUI::StandIn::setFileSelectorResponse({}); }
+    const TempFolder m_folder{"tvx_wavdlg_"};
     std::string m_stereo, m_mono, m_eightBit;
 };
 

@@ -7,8 +7,9 @@
 #include <cmath>
 #include <limits>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include "temp_folder.h"
 
 using namespace wavfixture;
 
@@ -17,22 +18,16 @@ namespace
 class WaveDataTest : public ::testing::Test
 {
 protected:
-    void TearDown() override
-    {
-        for (const std::string& p : m_paths)
-            std::remove(p.c_str());
-    }
-
+    // A new file in the test's folder.
     std::string file(const Bytes& bytes)
     {
-        std::string path = ::testing::TempDir() + "tvx_wav_" + std::to_string(getpid()) + "_" +
-                           std::to_string(m_paths.size()) + ".wav";
+        const std::string path = m_folder.file(std::to_string(m_files++) + ".wav");
         EXPECT_TRUE(writeFile(path, bytes));
-        m_paths.push_back(path);
         return path;
     }
 
-    std::vector<std::string> m_paths;
+    const TempFolder m_folder{"tvx_wav_"};
+    int m_files = 0;
 };
 
 // What must hold after any read: a refused file leaves nothing behind; a loaded one has a
@@ -251,7 +246,7 @@ TEST_F(WaveDataTest, SecondReadReplacesAndFailedReadReleases)
     EXPECT_FALSE(w.readWaveFile("/nonexistent/tvx/file.wav"));
     EXPECT_FALSE(w.readWaveFile(nullptr));
     expectConsistent(w, false, 0);
-    EXPECT_FALSE(w.readWaveFile(::testing::TempDir().c_str())); // a folder opens but reads nothing
+    EXPECT_FALSE(w.readWaveFile(m_folder.path.c_str())); // a folder opens but reads nothing
     EXPECT_FALSE(w.readWaveFile("/dev/zero"));
     expectConsistent(w, false, 0);
 

@@ -2,6 +2,7 @@
 // parser accepts and refuses, saving, the editing operations, and hostile descriptions.
 
 #include "reader_fixture.h"
+#include "temp_folder.h"
 
 #include <algorithm>
 #include <climits>
@@ -42,27 +43,9 @@ std::string serialized(const CZQXMLParser& reader, const std::string& path)
 class ReaderFilesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = ::testing::TempDir() + "uidesc_reader_XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-        dir = buffer.data();
-    }
-    void TearDown() override
-    {
-        for (const std::string& name : created)
-            unlink(name.c_str());
-        rmdir(dir.c_str());
-    }
-    std::string file(const std::string& name)
-    {
-        created.push_back(dir + "/" + name);
-        return created.back();
-    }
-    std::string dir;
-    std::vector<std::string> created;
+    std::string file(const std::string& name) const { return folder.file(name); }
+
+    const TempFolder folder{"uidesc_reader_"};
 };
 
 const char* const kSmall = R"(<vstgui-ui-description>
@@ -249,8 +232,8 @@ TEST_F(ReaderFilesTest, OnlyARegularFileIsRead)
     writeFile(file("small.uidesc"), kSmall);
 
     CZQXMLParser reader;
-    EXPECT_FALSE(reader.loadXMLFile((dir + "/missing.uidesc").c_str()));
-    EXPECT_FALSE(reader.loadXMLFile(dir.c_str())) << "a folder";
+    EXPECT_FALSE(reader.loadXMLFile(file("missing.uidesc").c_str()));
+    EXPECT_FALSE(reader.loadXMLFile(folder.path.c_str())) << "a folder";
     EXPECT_FALSE(reader.loadXMLFile(fifo.c_str())) << "a FIFO without writer must not block";
     EXPECT_FALSE(reader.loadXMLFile("/dev/zero"));
     EXPECT_TRUE(reader.loadXMLFile(link.c_str())) << "a link to a regular file is followed";
@@ -327,7 +310,7 @@ TEST_F(ReaderFilesTest, SaveIndentsWithTabsAndReloadsToTheSameAnswers)
     EXPECT_EQ(again.getTagIndex(2), 2);
     EXPECT_EQ(serialized(again, file("saved-again.uidesc")), text) << "saving is stable";
 
-    EXPECT_FALSE(reader.saveXMLFile((dir + "/no/such/folder/x.uidesc").c_str()));
+    EXPECT_FALSE(reader.saveXMLFile(file("no/such/folder/x.uidesc").c_str()));
     EXPECT_FALSE(reader.saveXMLFile(nullptr));
 }
 

@@ -13,7 +13,7 @@ namespace
 
 TEST(BitmapThreadsTest, TwoThreadsMakeAndReleaseBitmapsOfOneFile)
 {
-    ResourceFolder resources;
+    ImageFolder resources;
     resources.writePng("a.png", 6, 4, [](int, int) { return kRedCColor; });
     auto build = []
     {

@@ -26,8 +26,8 @@ void writeRedPng(const fs::path& path, int w, int h)
 
 TEST(BundleResourceTest, BitmapsLoadFromTheResourcesOfARegisteredBundle)
 {
-    fs::path root = fs::temp_directory_path() / "toolkit-test-bundle.bundle";
-    fs::remove_all(root);
+    const TempFolder folder("toolkit-test-");
+    const fs::path root = fs::path(folder.path) / "toolkit-test-bundle.bundle";
     fs::create_directories(root / "Contents" / "Resources");
     std::ofstream(root / "Contents" / "Info.plist") << "developer.test.toolkit-resources\n";
     writeRedPng(root / "Contents" / "Resources" / "red.png", 7, 3);
@@ -50,7 +50,6 @@ TEST(BundleResourceTest, BitmapsLoadFromTheResourcesOfARegisteredBundle)
     }
     StandIn::setResourceBundle(nullptr);
     TvxCFBundleUnregister(bundle);
-    fs::remove_all(root);
 }
 
 TEST(BundleResourceTest, ADeliverableFindsItsOwnResources)

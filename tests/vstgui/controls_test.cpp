@@ -54,11 +54,11 @@ public:
     void draw(CDrawContext*) override { setDirty(false); }
 };
 
-class ControlsTest : public FrameFixture
+class ControlsTest : public WindowFixture
 {
 protected:
     Recorder listener;
-    ResourceFolder resources;
+    ImageFolder resources;
 };
 
 TEST(ControlValueTest, DefaultsAndClamping)

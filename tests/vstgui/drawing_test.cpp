@@ -21,7 +21,7 @@ const Rgb kRed{255, 0, 0};
 const Rgb kGreen{0, 255, 0};
 const Rgb kBlue{0, 0, 255};
 
-class DrawingTest : public FrameFixture
+class DrawingTest : public WindowFixture
 {
 };
 
@@ -358,10 +358,10 @@ TEST_F(DrawingTest, StringWidthGrowsWithTheText)
 
 // ---- bitmaps --------------------------------------------------------------------------
 
-class BitmapTest : public FrameFixture
+class BitmapTest : public WindowFixture
 {
 protected:
-    ResourceFolder resources;
+    ImageFolder resources;
 };
 
 // Draws its bitmap at its rect from a source offset.

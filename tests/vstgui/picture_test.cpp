@@ -28,7 +28,7 @@ CColor knobPixel(int x, int y, int frame, int frames)
 
 TEST(PictureTest, WritesAViewTreeAsPng)
 {
-    ResourceFolder resources;
+    ImageFolder resources;
     const int frames = 31;
     resources.writePng("knob.png", 32, 32 * frames,
                        [&](int x, int y) { return knobPixel(x, y % 32, y / 32, frames); });
@@ -109,7 +109,7 @@ TEST(PictureTest, WritesAViewTreeAsPng)
     meter->setOldValue(0.65f); // shown at once, not falling from the top
     panel->addView(meter);
 
-    const std::string path = std::string(TOOLKIT_TEST_OUTPUT_DIR) + "/vstgui_view_tree.png";
+    const std::string path = std::string(TVX_TEST_OUTPUT_DIR) + "/vstgui_view_tree.png";
     ASSERT_TRUE(hostView.writePng(path.c_str()));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
 

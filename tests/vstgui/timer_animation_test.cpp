@@ -124,7 +124,7 @@ public:
     std::vector<float> positions;
 };
 
-class AnimationTest : public FrameFixture
+class AnimationTest : public WindowFixture
 {
 protected:
     std::vector<std::string> log;

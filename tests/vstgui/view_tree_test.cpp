@@ -51,7 +51,7 @@ public:
     CMouseEventResult answer;
 };
 
-class ViewTreeTest : public FrameFixture
+class ViewTreeTest : public WindowFixture
 {
 protected:
     std::vector<std::string> log;

@@ -5,10 +5,11 @@
 // the bundle loader takes no executable that a symbolic link places outside the bundle), the
 // Info.plist and Resources are copied and can then be edited. Removed with the object.
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "temp_folder.h"
 
 class BundleVariant
 {
@@ -19,10 +20,8 @@ public:
                            const std::string& folderName = "plugins")
     {
         namespace fs = std::filesystem;
-        char pattern[] = "/tmp/tvx-au-variant-XXXXXX";
-        root = mkdtemp(pattern) ? pattern : "";
         const fs::path from(builtBundle);
-        path = (fs::path(root) / folderName / from.filename()).string();
+        path = (fs::path(folder.path) / folderName / from.filename()).string();
         const fs::path contents = fs::path(path) / "Contents";
         fs::create_directories(contents / "MacOS");
         fs::copy_file(from / "Contents" / "Info.plist", contents / "Info.plist");
@@ -37,13 +36,6 @@ public:
         fs::copy(from / "Contents" / "Resources", contents / "Resources",
                  fs::copy_options::recursive);
     }
-    ~BundleVariant()
-    {
-        if (!root.empty())
-            std::filesystem::remove_all(root);
-    }
-    BundleVariant(const BundleVariant&) = delete;
-    BundleVariant& operator=(const BundleVariant&) = delete;
 
     std::string resource(const std::string& name) const
     {
@@ -60,6 +52,6 @@ public:
         return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     }
 
-    std::string root;
+    const TempFolder folder{"tvx-au-variant-"};
     std::string path; // the variant bundle's folder
 };
