@@ -176,13 +176,7 @@ protected:
     void mouse(hostview::MouseEvent::Type type, double x, double y, int modifiers = 0,
                int buttons = hostview::kButtonLeft)
     {
-        hostview::MouseEvent e;
-        e.type = type;
-        e.x = x;
-        e.y = y;
-        e.buttons = buttons;
-        e.modifiers = modifiers;
-        view.injectMouse(e);
+        view.injectMouse({type, x, y, buttons, modifiers});
     }
 
     static inline DescriptionBundle* sBundle = nullptr;

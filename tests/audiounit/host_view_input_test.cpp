@@ -59,14 +59,7 @@ protected:
     void mouse(hostview::MouseEvent::Type type, double x, double y, int buttons, int mods,
                bool doubleClick = false)
     {
-        hostview::MouseEvent e;
-        e.type = type;
-        e.x = x;
-        e.y = y;
-        e.buttons = buttons;
-        e.modifiers = mods;
-        e.doubleClick = doubleClick;
-        view.injectMouse(e);
+        view.injectMouse({type, x, y, buttons, mods, 0.0, doubleClick});
     }
     void click(double x, double y)
     {

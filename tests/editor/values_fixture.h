@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "Nembril.h"
 #include "editor_fixture.h"
 
 namespace editor_test
@@ -294,6 +295,35 @@ protected:
 
     TaperPlugIn taper;
     std::unique_ptr<HostObserver> host;
+};
+
+// Orvanel's own window on its effect, bound as the Audio Unit binding binds it, on a store in
+// place of the host; closed when it goes.
+struct ShippedWindowOnStore
+{
+    ShippedWindowOnStore()
+    {
+        StandIn::setResourceDirectory(TVX_IMAGE_DIR);
+        opened = nembril.initialize() &&
+                 editor.open(view.nativeHandle(), &nembril, TVX_UIDESC_SOURCE, store.unit());
+        if (!opened)
+            return;
+        std::vector<uint32_t> map = controlMapOf(nembril);
+        editor.copyControlMap(map.data(), static_cast<int>(map.size()));
+        editor.initControls(true);
+    }
+    ~ShippedWindowOnStore()
+    {
+        if (editor.isOpen())
+            editor.close();
+        StandIn::setResourceDirectory("");
+    }
+
+    CNembril nembril;
+    ParameterStore store{nembril.getControlCount() + 2};
+    hostview::HostView view{960, 680};
+    CTvxVSTEditor editor;
+    bool opened = false;
 };
 
 } // namespace editor_test

@@ -339,16 +339,8 @@ TEST_F(FromHost, ValuesThatAreNotFiniteMoveNothing)
 // shows (red 0x20 + frame or state, green 0x20 + kind: 1 knob, 2 switch).
 TEST(ShippedWindowDrawn, HostChangesTurnKnobFramesAndTheSwitch)
 {
-    StandIn::setResourceDirectory(TVX_IMAGE_DIR);
-    CNembril nembril;
-    ASSERT_TRUE(nembril.initialize());
-    ParameterStore store(nembril.getControlCount() + 2);
-    hostview::HostView view(960, 680);
-    CTvxVSTEditor editor;
-    ASSERT_TRUE(editor.open(view.nativeHandle(), &nembril, TVX_UIDESC_SOURCE, store.unit()));
-    std::vector<uint32_t> map = controlMapOf(nembril);
-    editor.copyControlMap(map.data(), static_cast<int>(map.size()));
-    editor.initControls(true);
+    ShippedWindowOnStore window;
+    ASSERT_TRUE(window.opened);
 
     auto patch = [](int state, int kind)
     { return 0xFF000000u | uint32_t(0x20 + state) << 16 | uint32_t(0x20 + kind) << 8 | 0x30u; };
@@ -371,16 +363,14 @@ TEST(ShippedWindowDrawn, HostChangesTurnKnobFramesAndTheSwitch)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        store.setAnnounced(c.parameter, c.value);
+        window.store.setAnnounced(c.parameter, c.value);
         for (int i = 0; i < 2; ++i)
         {
             TvxCFRunLoopAdvance(CFRunLoopGetCurrent(), 50);
-            view.update();
+            window.view.update();
         }
-        EXPECT_EQ(view.pixel(c.x, c.y), c.shown);
+        EXPECT_EQ(window.view.pixel(c.x, c.y), c.shown);
     }
-    editor.close();
-    StandIn::setResourceDirectory("");
 }
 
 } // namespace

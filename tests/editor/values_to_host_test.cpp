@@ -272,16 +272,8 @@ TEST_F(ToHost, AssignableButtonsCallThePlugInPerNotification)
 // On Orvanel's own window, one click on "Faster" or "Slower" changes the swing's speed once.
 TEST(ShippedWindowButtons, FasterAndSlowerReachTheEffectOncePerClick)
 {
-    StandIn::setResourceDirectory(TVX_IMAGE_DIR);
-    CNembril nembril;
-    ASSERT_TRUE(nembril.initialize());
-    ParameterStore store(nembril.getControlCount() + 2);
-    hostview::HostView view(960, 680);
-    CTvxVSTEditor editor;
-    ASSERT_TRUE(editor.open(view.nativeHandle(), &nembril, TVX_UIDESC_SOURCE, store.unit()));
-    std::vector<uint32_t> map = controlMapOf(nembril);
-    editor.copyControlMap(map.data(), static_cast<int>(map.size()));
-    editor.initControls(true);
+    ShippedWindowOnStore window;
+    ASSERT_TRUE(window.opened);
 
     struct Case
     {
@@ -293,15 +285,13 @@ TEST(ShippedWindowButtons, FasterAndSlowerReachTheEffectOncePerClick)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        nembril.m_fVelocity1 = 1.0f;
+        window.nembril.m_fVelocity1 = 1.0f;
         CPoint p = c.where;
-        editor.getFrame()->onMouseDown(p, CButtonState(kLButton));
+        window.editor.getFrame()->onMouseDown(p, CButtonState(kLButton));
         p = c.where;
-        editor.getFrame()->onMouseUp(p, CButtonState(kLButton));
-        EXPECT_NEAR(nembril.m_fVelocity1, c.factor, 1e-5);
+        window.editor.getFrame()->onMouseUp(p, CButtonState(kLButton));
+        EXPECT_NEAR(window.nembril.m_fVelocity1, c.factor, 1e-5);
     }
-    editor.close();
-    StandIn::setResourceDirectory("");
 }
 
 struct PadCase
