@@ -98,6 +98,25 @@ protected:
         return info.frames;
     }
 
+    // What a run writes into a new FIFO of the folder whose reader opened beforehand; the
+    // output must fit the pipe's buffer, as the reader takes it only afterwards.
+    std::string throughFifo(const std::string& name, const std::function<int()>& write)
+    {
+        std::string streamed;
+        EXPECT_EQ(mkfifo(path(name).c_str(), 0644), 0);
+        const int reader = open(path(name).c_str(), O_RDONLY | O_NONBLOCK);
+        EXPECT_GE(reader, 0);
+        if (reader < 0)
+            return streamed;
+        EXPECT_EQ(write(), 0) << stderrText;
+        char chunk[4096];
+        for (ssize_t n; (n = read(reader, chunk, sizeof(chunk))) > 0;)
+            streamed.append(chunk, static_cast<size_t>(n));
+        close(reader);
+        EXPECT_TRUE(fs::is_fifo(path(name)));
+        return streamed;
+    }
+
     // Nothing partial left anywhere in the folder.
     void expectNothingPartial() const
     {
@@ -130,18 +149,8 @@ TEST_F(RenderHostile, LinksAndFifosAreWrittenNotReplaced)
     EXPECT_EQ(slurp(path("target.wav")), expected);
     EXPECT_EQ(slurp(path("absent.wav")), expected);
 
-    // The output (4 KB) fits the pipe's buffer: the reader opened beforehand takes it afterwards.
-    ASSERT_EQ(mkfifo(path("fifo.wav").c_str(), 0644), 0);
-    const int reader = open(path("fifo.wav").c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
-    EXPECT_EQ(render(kAu, path("fifo.wav")), 0) << stderrText;
-    std::string streamed;
-    char chunk[4096];
-    for (ssize_t n; (n = read(reader, chunk, sizeof(chunk))) > 0;)
-        streamed.append(chunk, static_cast<size_t>(n));
-    close(reader);
-    EXPECT_TRUE(fs::is_fifo(path("fifo.wav")));
-    EXPECT_EQ(streamed, expected);
+    // The output (4 KB) fits the pipe's buffer.
+    EXPECT_EQ(throughFifo("fifo.wav", [&] { return render(kAu, path("fifo.wav")); }), expected);
 }
 
 // A device node is written straight into (so its failures show, a full device included) and a
@@ -402,17 +411,9 @@ TEST_F(RenderHostile, EditorOutputsFollowTheOutputRules)
     }
     expectNothingPartial();
 
-    // 100 frames fit the pipe's buffer: the reader opened beforehand takes them afterwards.
-    ASSERT_EQ(mkfifo(path("fifo.wav").c_str(), 0644), 0);
-    const int reader = open(path("fifo.wav").c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
-    EXPECT_EQ(editor(outputs[2], path("fifo.wav")), 0) << stderrText;
-    std::string streamed;
-    char chunk[4096];
-    for (ssize_t n; (n = read(reader, chunk, sizeof(chunk))) > 0;)
-        streamed.append(chunk, static_cast<size_t>(n));
-    close(reader);
-    EXPECT_TRUE(fs::is_fifo(path("fifo.wav")));
+    // 100 frames fit the pipe's buffer.
+    const std::string streamed =
+        throughFifo("fifo.wav", [&] { return editor(outputs[2], path("fifo.wav")); });
     EXPECT_EQ(streamed.rfind("RIFF", 0), 0u);
     EXPECT_EQ(streamed.size(), 56u + 100 * 2 * 4);
 }
