@@ -253,6 +253,39 @@ void BM_OpenManyLabels(benchmark::State& state)
 }
 BENCHMARK(BM_OpenManyLabels)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
+// A window whose item lists are long (the argument: items in each list): a segment button
+// with that many segment names and a switch container naming that many pages, one page in three
+// a template. Each list is read once from its start, so the cost grows with the items, not with
+// their square.
+std::string longItemListDescription(int n)
+{
+    std::string names;
+    for (int i = 0; i < n; ++i)
+        names += (i > 0 ? ",p" : "p") + std::to_string(i % 3);
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<vstgui-ui-description version="1">
+  <template name="Editor" size="400, 300">
+    <view class="CSegmentButton" origin="0, 0" size="400, 20" max-value="2147483647"
+          segment-names=")" +
+           names + R"("/>
+    <view class="UIViewSwitchContainer" origin="0, 40" size="100, 100" animation-time="0"
+          template-names=")" +
+           names + R"("/>
+  </template>
+  <template name="p0" class="CViewContainer" size="10, 10"/>
+</vstgui-ui-description>
+)";
+}
+
+void BM_OpenLongItemLists(benchmark::State& state)
+{
+    const TempFolder folder("editor-bench-");
+    const std::string path =
+        folder.write("Tavrix.uidesc", longItemListDescription(static_cast<int>(state.range(0))));
+    timeOpens(state, path.c_str());
+}
+BENCHMARK(BM_OpenLongItemLists)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
 // The open as the user sees it: built and drawn once into the host's view.
 void BM_OpenEditorAndDraw(benchmark::State& state)
 {

@@ -413,18 +413,20 @@ CView* CTvxVSTEditor::createSegmentButton(pugi::xml_node node, bool bAddToList)
             // Items up to "max-value", and none beyond the list's last (a huge value would loop
             // for ever).
             const int32 nLast = in.integer("max-value");
-            const int nItems = getNumEnums(names.c_str());
-            for (int32 i = 0; i <= nLast && i < nItems; ++i)
-            {
-                char* pItem = getEnumString(names.c_str(), i);
-                if (!tvxtext::isEmpty(pItem))
-                {
-                    CSegmentButton::Segment segment;
-                    segment.name = pItem;
-                    pButton->addSegment(std::move(segment), CSegmentButton::kPushBack);
-                }
-                delete[] pItem;
-            }
+            tvxeditor::forEachEnumItem(names.c_str(),
+                                       [&](int i, std::string_view item)
+                                       {
+                                           if (i > nLast)
+                                               return false;
+                                           if (!item.empty())
+                                           {
+                                               CSegmentButton::Segment segment;
+                                               segment.name = std::string(item);
+                                               pButton->addSegment(std::move(segment),
+                                                                   CSegmentButton::kPushBack);
+                                           }
+                                           return true;
+                                       });
         }
         applyViewSwitchAttributes(pButton, in);
         return pButton;

@@ -2,7 +2,9 @@
 
 // Small helpers that the editor's source files share; not part of the editor's interface.
 
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "TvxVSTEditor.h"
 #include "XYPadZQ.h"
@@ -53,6 +55,33 @@ inline std::string unitsOf(const CUICtrl& ctrl)
 {
     std::string units = ctrl.pUnits ? ctrl.pUnits : "";
     return CTvxVSTEditor::trim(units);
+}
+
+// The text an item of an enumeration list shows: "SWITCH_OFF" and "SWITCH_ON" as "OFF" and "ON".
+inline std::string_view enumDisplayText(std::string_view item)
+{
+    if (item == "SWITCH_OFF")
+        return "OFF";
+    if (item == "SWITCH_ON")
+        return "ON";
+    return item;
+}
+
+// Calls take(index, text) for the items of a comma-separated list in order, each as
+// getEnumString gives item index, until take returns false. One pass over the list: a
+// description's list may be long, and asking by index from the start for each item is quadratic.
+template <class Take>
+void forEachEnumItem(const char* pList, Take take)
+{
+    const char* pItem = pList ? pList : "";
+    for (int nIndex = 0;; ++nIndex)
+    {
+        const char* pComma = std::strchr(pItem, ',');
+        const size_t nLength = pComma ? static_cast<size_t>(pComma - pItem) : std::strlen(pItem);
+        if (!take(nIndex, enumDisplayText(std::string_view(pItem, nLength))) || !pComma)
+            return;
+        pItem = pComma + 1;
+    }
 }
 
 } // namespace tvxeditor

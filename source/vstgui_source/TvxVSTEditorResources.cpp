@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "GUIViewAttributes.h"
+#include "TvxVSTEditorHelpers.h"
 #include "TvxVSTEditorNumbers.h"
 
 namespace VSTGUI
@@ -400,23 +401,16 @@ char* CTvxVSTEditor::getEnumString(const char* pEnumList, int nIndex)
 {
     if (nIndex < 0)
         return nullptr;
-    const std::string list = pEnumList ? pEnumList : "";
-    size_t start = 0;
-    for (int i = 0; i < nIndex; ++i)
-    {
-        const size_t comma = list.find(',', start);
-        if (comma == std::string::npos)
-            return nullptr;
-        start = comma + 1;
-    }
-    const size_t end = list.find(',', start);
-    const std::string item =
-        list.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (item == "SWITCH_OFF")
-        return newText("OFF");
-    if (item == "SWITCH_ON")
-        return newText("ON");
-    return newText(item);
+    char* pText = nullptr;
+    tvxeditor::forEachEnumItem(pEnumList,
+                               [&](int nItem, std::string_view text)
+                               {
+                                   if (nItem < nIndex)
+                                       return true;
+                                   pText = newText(std::string(text));
+                                   return false;
+                               });
+    return pText;
 }
 
 int CTvxVSTEditor::getNumEnums(const char* pEnumList)

@@ -286,16 +286,13 @@ private:
         if (isClass(pClass, "UIViewSwitchContainer"))
         {
             const std::string names = m_Reader.getAttribute(node, "template-names");
-            for (int i = 0; !names.empty(); ++i)
-            {
-                char* pItem = m_Editor.getEnumString(names.c_str(), i);
-                if (!pItem)
-                    break;
-                const std::string page = pItem;
-                delete[] pItem;
-                if (!expand(page, nLevel + 1, true))
-                    return false;
-            }
+            bool bWithin = true;
+            if (!names.empty())
+                tvxeditor::forEachEnumItem(
+                    names.c_str(), [&](int, std::string_view page)
+                    { return bWithin = expand(std::string(page), nLevel + 1, true); });
+            if (!bWithin)
+                return false;
         }
         const std::string templateName = m_Reader.getAttribute(node, "template");
         if (!templateName.empty())
@@ -410,27 +407,26 @@ void CTvxVSTEditor::addSwitchPages(CTVXSwitchView* pSwitch, pugi::xml_node node)
         return;
     // Item texts are copied first: building pages reads the same document.
     const std::string names = pNames;
-    for (int i = 0;; ++i)
-    {
-        char* pItem = getEnumString(names.c_str(), i);
-        if (!pItem)
-            break;
-        const std::string templateName = pItem;
-        delete[] pItem;
-
-        bool bOpen = false;
-        for (const std::string& open : m_TemplateChain)
-            bOpen = bOpen || open == templateName;
-        pugi::xml_node templateNode = m_XMLParser.getTemplateNode(templateName.c_str());
-        // A page that holds this switch view again would be built for ever.
-        if (!templateNode || bOpen)
-            continue;
-        m_TemplateChain.push_back(templateName);
-        CViewContainer* pPage = createUISwitchViewSubView(nullptr, templateNode);
-        m_TemplateChain.pop_back();
-        if (pPage)
-            pSwitch->addSubViewContainer(pPage);
-    }
+    tvxeditor::forEachEnumItem(names.c_str(),
+                               [&](int, std::string_view item)
+                               {
+                                   const std::string templateName(item);
+                                   bool bOpen = false;
+                                   for (const std::string& open : m_TemplateChain)
+                                       bOpen = bOpen || open == templateName;
+                                   pugi::xml_node templateNode =
+                                       m_XMLParser.getTemplateNode(templateName.c_str());
+                                   // A page that holds this switch view again would be built for ever.
+                                   if (!templateNode || bOpen)
+                                       return true;
+                                   m_TemplateChain.push_back(templateName);
+                                   CViewContainer* pPage =
+                                       createUISwitchViewSubView(nullptr, templateNode);
+                                   m_TemplateChain.pop_back();
+                                   if (pPage)
+                                       pSwitch->addSubViewContainer(pPage);
+                                   return true;
+                               });
 }
 
 bool CTvxVSTEditor::isTVXSwitchView(CViewContainer* pContainer)
