@@ -242,14 +242,19 @@ void BM_OpenEditor(benchmark::State& state)
 }
 BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond);
 
-// The same open on a window of many text labels (the argument): its cost grows with the number
-// of views, not with its square. Goal: 20,000 labels at most 5 times the cost of 5,000.
-void BM_OpenManyLabels(benchmark::State& state)
+// The same open on a description made for the benchmark's argument.
+void timeOpensOfMade(benchmark::State& state, std::string (*make)(int))
 {
     const TempFolder folder("editor-bench-");
-    const std::string path =
-        folder.write("Tavrix.uidesc", manyLabelDescription(static_cast<int>(state.range(0))));
+    const std::string path = folder.write("Tavrix.uidesc", make(static_cast<int>(state.range(0))));
     timeOpens(state, path.c_str());
+}
+
+// A window of many text labels (the argument): its cost grows with the number of views, not
+// with its square. Goal: 20,000 labels at most 5 times the cost of 5,000.
+void BM_OpenManyLabels(benchmark::State& state)
+{
+    timeOpensOfMade(state, manyLabelDescription);
 }
 BENCHMARK(BM_OpenManyLabels)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
@@ -279,10 +284,7 @@ std::string longItemListDescription(int n)
 
 void BM_OpenLongItemLists(benchmark::State& state)
 {
-    const TempFolder folder("editor-bench-");
-    const std::string path =
-        folder.write("Tavrix.uidesc", longItemListDescription(static_cast<int>(state.range(0))));
-    timeOpens(state, path.c_str());
+    timeOpensOfMade(state, longItemListDescription);
 }
 BENCHMARK(BM_OpenLongItemLists)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
