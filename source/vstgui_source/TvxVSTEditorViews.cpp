@@ -256,9 +256,8 @@ namespace
 class ElementCounter
 {
 public:
-    ElementCounter(CTvxVSTEditor& editor, const CZQXMLParser& reader)
-        : m_Editor(editor),
-          m_Reader(reader),
+    explicit ElementCounter(const CZQXMLParser& reader)
+        : m_Reader(reader),
           m_Chain(1, "Editor")
     {
     }
@@ -316,7 +315,6 @@ private:
         return bWithin;
     }
 
-    CTvxVSTEditor& m_Editor;
     const CZQXMLParser& m_Reader;
     std::vector<std::string> m_Chain;
     int m_nCount = 0;
@@ -326,7 +324,7 @@ private:
 
 bool CTvxVSTEditor::isWithinViewLimit(pugi::xml_node editorTemplate)
 {
-    return ElementCounter(*this, m_XMLParser).countChildren(editorTemplate, 0);
+    return ElementCounter(m_XMLParser).countChildren(editorTemplate, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
