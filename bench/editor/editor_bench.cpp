@@ -258,6 +258,28 @@ void BM_OpenManyLabels(benchmark::State& state)
 }
 BENCHMARK(BM_OpenManyLabels)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
+// The same labels on the one page of a switch container: a page is built before it joins the
+// window.
+std::string manyLabelsOnAPageDescription(int n)
+{
+    std::string text = manyLabelDescription(n);
+    const std::string window = "<template name=\"Editor\"";
+    const std::string page = "<template name=\"Page\" class=\"CViewContainer\"";
+    text.replace(text.find(window), window.size(), page);
+    const std::string end = "</vstgui-ui-description>";
+    text.insert(text.find(end),
+                "  <template name=\"Editor\" size=\"8000, 4000\">\n"
+                "    <view class=\"UIViewSwitchContainer\" origin=\"0, 0\" size=\"8000, 4000\""
+                " template-names=\"Page\" animation-time=\"0\"/>\n  </template>\n");
+    return text;
+}
+
+void BM_OpenManyLabelsOnAPage(benchmark::State& state)
+{
+    timeOpensOfMade(state, manyLabelsOnAPageDescription);
+}
+BENCHMARK(BM_OpenManyLabelsOnAPage)->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
+
 // A window whose item lists are long (the argument: items in each list): a segment button
 // with that many segment names and a switch container naming that many pages, one page in three
 // a template. Each list is read once from its start, so the cost grows with the items, not with

@@ -317,6 +317,20 @@ TEST_F(ViewTreeTest, AViewIsAddedOnlyOnce)
     EXPECT_FALSE(loose->addView(inLoose));
     EXPECT_EQ(loose->getNbViews(), 1u);
     EXPECT_EQ(frame->getNbViews(), 2u);
+
+    // Nor into a second list while it is in one, attached or not; removed, it may move.
+    auto* other = new CViewContainer(CRect(0, 0, 20, 20));
+    auto* inOther = new ProbeView(CRect(0, 0, 5, 5), &log, "in other");
+    EXPECT_TRUE(other->addView(inOther));
+    EXPECT_FALSE(loose->addView(inOther));
+    EXPECT_FALSE(other->addView(inLoose));
+    EXPECT_TRUE(other->removeView(inOther, false));
+    EXPECT_TRUE(loose->addView(inOther));
+    EXPECT_TRUE(loose->removeAll(false));
+    EXPECT_TRUE(other->addView(inLoose));
+    EXPECT_TRUE(other->addView(inOther));
+    EXPECT_EQ(other->getNbViews(), 2u);
+    other->forget();
 }
 
 TEST_F(ViewTreeTest, ContainerEmptiedBeforeDeleteMayCallRemoveAllAgain)

@@ -28,12 +28,13 @@ bool CViewContainer::addView(CView* view)
 
 bool CViewContainer::addView(CView* view, CView* before)
 {
-    // A child of an attached container has it as its parent; only an unattached one has to
-    // search its children for the view (a search per view made building quadratic).
-    if (!view || view == this || view->getParentView() || (!isAttached() && isChild(view)))
+    // A view already in a list, this one or another, is refused without searching any list
+    // (a search per view made building quadratic).
+    if (!view || view == this || view->pMemberOf || view->getParentView())
         return false;
     auto pos = before ? std::find(children.begin(), children.end(), before) : children.end();
     children.insert(pos, view);
+    view->pMemberOf = this;
     if (isAttached())
     {
         view->attached(this);
@@ -49,6 +50,7 @@ bool CViewContainer::removeView(CView* view, bool withForget)
         return false;
     view->invalid();
     children.erase(it);
+    view->pMemberOf = nullptr;
     if (mouseDownView == view)
         mouseDownView = nullptr;
     if (view->isAttached())
@@ -66,6 +68,7 @@ bool CViewContainer::removeAll(bool withForget)
     old.swap(children);
     for (CView* view : old)
     {
+        view->pMemberOf = nullptr;
         if (view->isAttached())
             view->removed(this);
         if (withForget)

@@ -14,6 +14,7 @@ namespace VSTGUI
 class CBitmap;
 class CDrawContext;
 class CFrame;
+class CViewContainer;
 
 enum CMouseWheelAxis
 {
@@ -120,7 +121,12 @@ protected:
     CBitmap* pBackground = nullptr;
 
 private:
+    friend class CViewContainer;
     void invalidateInParent();
+
+    // The container whose list holds this view, attached or not: a view joins one list at a
+    // time, and finding that out needs no search of the list.
+    CViewContainer* pMemberOf = nullptr;
 
     bool visible = true;
     bool transparent = false;
