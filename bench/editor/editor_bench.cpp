@@ -278,7 +278,11 @@ void BM_OpenManyLabelsOnAPage(benchmark::State& state)
 {
     timeOpensOfMade(state, manyLabelsOnAPageDescription);
 }
-BENCHMARK(BM_OpenManyLabelsOnAPage)->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenManyLabelsOnAPage)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->Unit(benchmark::kMillisecond);
 
 // A window whose item lists are long (the argument: items in each list): a segment button
 // with that many segment names and a switch container naming that many pages, one page in three
