@@ -617,7 +617,7 @@ struct Tavrix_Parameters::RenderCall
     float** outputs = nullptr;
     // Channels with both an input and an output: processed or copied; other outputs are silent.
     uint32_t pairedChannels = 0;
-    // The host's two meters; read only when the plug-in renders.
+    // The host's two meters.
     float* meters[2] = {nullptr, nullptr};
 };
 
@@ -640,7 +640,6 @@ void Tavrix_Parameters::ProcessAudio(TavrixAlgorithmStruct* ioRenderInfo,
     if (m_pMidiEventList != nullptr)
         m_pMidiEventList->setIncomingMIDIBuffer(call.packets, call.packetsRemaining);
     SendHostInfo(hostInfo, call.sampleLocation);
-    ReadMeterTaps(*ioRenderInfo, call);
     if (m_pPlugIn->m_bProcessWholeBuffers)
         RenderWholeBuffers(call);
     else
@@ -683,6 +682,11 @@ Tavrix_Parameters::ReadRenderCall(const TavrixAlgorithmStruct& inRenderInfo)
     call.pairedChannels = call.inputs != nullptr && call.outputs != nullptr
                               ? std::min(call.inputChannels, call.outputChannels)
                               : 0;
+    if (inRenderInfo.mMeters != nullptr)
+    {
+        call.meters[0] = inRenderInfo.mMeters[0];
+        call.meters[1] = inRenderInfo.mMeters[1];
+    }
     return call;
 }
 
@@ -756,19 +760,11 @@ void Tavrix_Parameters::SendHostInfo(HOST_INFO& ioHostInfo, int64_t inSampleLoca
     m_pPlugIn->processTavrixMessage(kTvxMsgHostInfo, processInfo);
 }
 
-void Tavrix_Parameters::ReadMeterTaps(const TavrixAlgorithmStruct& inRenderInfo, RenderCall& ioCall)
-{
-    ioCall.meters[0] = inRenderInfo.mMeters != nullptr ? inRenderInfo.mMeters[0] : nullptr;
-    ioCall.meters[1] = inRenderInfo.mMeters != nullptr ? inRenderInfo.mMeters[1] : nullptr;
-}
-
 void Tavrix_Parameters::RenderWholeBuffers(const RenderCall& inCall)
 {
     if (inCall.pairedChannels > 0)
         m_pPlugIn->processVSTAudioBuffer(inCall.inputs, inCall.outputs, inCall.pairedChannels,
                                          inCall.frames);
-    if (m_pMidiEventList != nullptr)
-        m_pMidiEventList->clearIncomingMIDIBuffer();
     if (inCall.outputs != nullptr && inCall.outputChannels >= 1)
         PeakInto(inCall.meters[0], inCall.outputs[0], inCall.frames);
     if (inCall.outputs != nullptr && inCall.outputChannels == 2)
@@ -786,23 +782,27 @@ void Tavrix_Parameters::RenderFrames(RenderCall& ioCall)
     // At most two paired channels here (one or two inputs).
     float* out0 = ioCall.pairedChannels >= 1 ? ioCall.outputs[0] : nullptr;
     float* out1 = ioCall.pairedChannels >= 2 ? ioCall.outputs[1] : nullptr;
-    for (int32_t i = 0; i < ioCall.frames; ++i)
+    // Held here: the packet cursor and the plug-in's frame call would make the compiler reread
+    // the call's fields at every frame.
+    const int32_t frames = ioCall.frames;
+    const uint32_t inputChannels = ioCall.inputChannels;
+    for (int32_t i = 0; i < frames; ++i)
     {
         float inFrame[2] = {in0 != nullptr ? in0[i] : 0.0f, in1 != nullptr ? in1[i] : 0.0f};
         float outFrame[2] = {0.0f, 0.0f};
         // Most calls bring no MIDI: the packets are looked at only while some remain.
         if (ioCall.packetsRemaining > 0)
             ProcessMIDI(static_cast<uint32_t>(i), ioCall.packets, ioCall.packetsRemaining, false);
-        m_pPlugIn->processAudioFrame(inFrame, outFrame, ioCall.inputChannels, frameOutputs);
+        m_pPlugIn->processAudioFrame(inFrame, outFrame, inputChannels, frameOutputs);
         if (out0 != nullptr)
             out0[i] = outFrame[0];
         if (out1 != nullptr)
             out1[i] = outFrame[1];
     }
     if (ioCall.pairedChannels >= 1)
-        PeakInto(ioCall.meters[0], ioCall.outputs[0], ioCall.frames);
+        PeakInto(ioCall.meters[0], ioCall.outputs[0], frames);
     if (ioCall.pairedChannels >= 2)
-        PeakInto(ioCall.meters[1], ioCall.outputs[1], ioCall.frames);
+        PeakInto(ioCall.meters[1], ioCall.outputs[1], frames);
 }
 
 void Tavrix_Parameters::UpdatePluginParameters(const TParamValPair* const* inValues,
@@ -818,7 +818,7 @@ void Tavrix_Parameters::UpdatePluginParameters(const TParamValPair* const* inVal
         if (pair == nullptr)
             continue;
         const AAX_IParameter* parameter = mParameterManager.GetParameterByID(pair->first);
-        const int64_t i = tvxaax::ListIndexOfIdentifier(pair->first);
+        const int32_t i = tvxaax::ListIndexOfIdentifier(pair->first);
         // Identifiers that name no parameter, or no control or joystick axis, are skipped.
         if (parameter == nullptr || i < 0 || i > n + 1)
             continue;

@@ -149,8 +149,6 @@ private:
     static void SilenceUnpairedOutputs(const RenderCall& inCall) TVX_NONBLOCKING;
     void PassThrough(const RenderCall& inCall) TVX_NONBLOCKING;
     void SendHostInfo(HOST_INFO& ioHostInfo, int64_t inSampleLocation) TVX_NONBLOCKING;
-    static void ReadMeterTaps(const TavrixAlgorithmStruct& inRenderInfo,
-                              RenderCall& ioCall) TVX_NONBLOCKING;
     void RenderWholeBuffers(const RenderCall& inCall) TVX_NONBLOCKING;
     void RenderFrames(RenderCall& ioCall) TVX_NONBLOCKING;
 

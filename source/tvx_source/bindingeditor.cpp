@@ -6,13 +6,14 @@ namespace
 {
 const CFStringRef kDescriptionName = CFSTR("Tavrix");
 const CFStringRef kDescriptionType = CFSTR("uidesc");
-} // namespace
 
+// Continuous, enumerated, meter and the two further bound types.
 bool tvxIsBoundControlType(uint32_t uCtrlType)
 {
     return uCtrlType == kCtrlContinuous || uCtrlType == kCtrlEnumerated ||
            uCtrlType == kCtrlMeter || uCtrlType == kCtrlBound104 || uCtrlType == kCtrlBound106;
 }
+} // namespace
 
 int tvxGUIControlCount(CPlugIn* pPlugIn)
 {
@@ -70,18 +71,15 @@ std::vector<char> tvxDescriptionPath(CFStringRef bundleIdentifier)
     const CFOwned url{CFBundleCopyResourceURL(bundle, kDescriptionName, kDescriptionType, nullptr)};
     if (!url.ref)
         return path;
-    const CFOwned text{
-        CFURLCopyFileSystemPath(static_cast<CFURLRef>(url.ref), kCFURLPOSIXPathStyle)};
+    const CFOwned text{CFURLCopyFileSystemPath(url.ref, kCFURLPOSIXPathStyle)};
     if (!text.ref)
         return path;
     // Sized for the decomposed UTF-8 a non-ASCII folder turns into.
-    const CFIndex nSize =
-        CFStringGetMaximumSizeOfFileSystemRepresentation(static_cast<CFStringRef>(text.ref));
+    const CFIndex nSize = CFStringGetMaximumSizeOfFileSystemRepresentation(text.ref);
     if (nSize > 0)
     {
         path.assign(static_cast<size_t>(nSize), '\0');
-        if (!CFStringGetFileSystemRepresentation(static_cast<CFStringRef>(text.ref), path.data(),
-                                                 nSize))
+        if (!CFStringGetFileSystemRepresentation(text.ref, path.data(), nSize))
             path.clear();
     }
     return path;

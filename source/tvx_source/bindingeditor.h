@@ -14,11 +14,8 @@
 // the kind a plug-in's own GUI is given.
 constexpr uint32_t kTvxWindowKindNSView = 2;
 
-// Whether the editor binds a record of this control type: continuous, enumerated, meter and the
-// two further bound types.
-bool tvxIsBoundControlType(uint32_t uCtrlType);
-
-// The number of the plug-in's records the editor binds; 0 without a plug-in.
+// The number of the plug-in's records the editor binds (continuous, enumerated, meter and the two
+// further bound types); 0 without a plug-in.
 int tvxGUIControlCount(CPlugIn* pPlugIn);
 
 // Their list indices, in list order, as a new array (delete[]) with their number in nCount; null

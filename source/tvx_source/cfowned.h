@@ -5,9 +5,11 @@
 
 #include <CoreFoundation/CoreFoundation.h>
 
+// Typed by what the call returns, so the holder hands it on without casts.
+template <typename T>
 struct CFOwned
 {
-    explicit CFOwned(CFTypeRef r)
+    explicit CFOwned(T r)
         : ref(r)
     {
     }
@@ -19,5 +21,5 @@ struct CFOwned
             CFRelease(ref);
     }
 
-    CFTypeRef ref;
+    T ref;
 };

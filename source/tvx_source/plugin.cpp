@@ -584,18 +584,16 @@ char* CPlugIn::getMyDLLDirectory(CFStringRef bundleIdentifier)
     const CFOwned bundleURL{CFBundleCopyBundleURL(bundle)};
     if (!bundleURL.ref)
         return nullptr;
-    const CFOwned folderURL{CFURLCreateCopyDeletingLastPathComponent(
-        kCFAllocatorDefault, static_cast<CFURLRef>(bundleURL.ref))};
+    const CFOwned folderURL{
+        CFURLCreateCopyDeletingLastPathComponent(kCFAllocatorDefault, bundleURL.ref)};
     if (!folderURL.ref)
         return nullptr;
-    const CFOwned path{
-        CFURLCopyFileSystemPath(static_cast<CFURLRef>(folderURL.ref), kCFURLPOSIXPathStyle)};
+    const CFOwned path{CFURLCopyFileSystemPath(folderURL.ref, kCFURLPOSIXPathStyle)};
     if (!path.ref)
         return nullptr;
-    const CFIndex nSize = CFStringGetLength(static_cast<CFStringRef>(path.ref)) + 1;
+    const CFIndex nSize = CFStringGetLength(path.ref) + 1;
     char* pText = new (std::nothrow) char[static_cast<size_t>(nSize)];
-    if (pText && !CFStringGetCString(static_cast<CFStringRef>(path.ref), pText, nSize,
-                                     kCFStringEncodingASCII))
+    if (pText && !CFStringGetCString(path.ref, pText, nSize, kCFStringEncodingASCII))
     {
         delete[] pText;
         return nullptr;

@@ -361,7 +361,8 @@ class Module
 {
 public:
     // Registers the bundle folder with CoreFoundation and loads the executable its Info.plist
-    // names through it (<bundle>/Contents/MacOS/<executable>.so: a regular file inside the bundle).
+    // names through it (<bundle>/Contents/MacOS/<executable>.so, else <executable>: a regular
+    // file inside the bundle).
     static std::unique_ptr<Module> load(const std::string& bundlePath, std::string& error);
     static std::unique_ptr<Module>
     fromEntryPoints(AAX_StartupProc startup, AAX_DescribeProc describe, AAX_ShutdownProc shutdown);
