@@ -314,6 +314,35 @@ void BM_OpenLongItemLists(benchmark::State& state)
 }
 BENCHMARK(BM_OpenLongItemLists)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
+// A window nested down to the deepest level built, whose deepest containers (the argument: how
+// many) each name a template of 20,000 views that lie beyond that level: those are neither
+// counted nor built, and cost nothing either.
+std::string beyondTheNestingDescription(int n)
+{
+    std::string text = R"(<?xml version="1.0" encoding="UTF-8"?>
+<vstgui-ui-description version="1">
+  <template name="Editor" size="100, 100">
+)";
+    const int nChain = kTvxMaxViewNesting - 1;
+    for (int i = 0; i < nChain; ++i)
+        text += R"(<view class="CViewContainer" origin="0, 0" size="100, 100">)";
+    for (int i = 0; i < n; ++i)
+        text += R"(<view class="CViewContainer" origin="0, 0" size="10, 10" template="Far"/>)";
+    for (int i = 0; i < nChain; ++i)
+        text += "</view>";
+    text += "\n  </template>\n  <template name=\"Far\">\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "<view/>";
+    text += "\n  </template>\n</vstgui-ui-description>\n";
+    return text;
+}
+
+void BM_OpenBeyondTheNesting(benchmark::State& state)
+{
+    timeOpensOfMade(state, beyondTheNestingDescription);
+}
+BENCHMARK(BM_OpenBeyondTheNesting)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
 // The open as the user sees it: built and drawn once into the host's view.
 void BM_OpenEditorAndDraw(benchmark::State& state)
 {

@@ -202,6 +202,9 @@ CView* CTvxVSTEditor::buildElement(CViewContainer* pParent, pugi::xml_node node,
 
 void CTvxVSTEditor::buildChildren(CViewContainer* pContainer, pugi::xml_node node, bool bPageMode)
 {
+    // Children beyond the nesting cap would each be refused: not even walked.
+    if (m_nBuildDepth >= kTvxMaxViewNesting)
+        return;
     const std::string templateName = m_XMLParser.getAttribute(node, "template");
     if (!templateName.empty())
     {
@@ -222,6 +225,8 @@ void CTvxVSTEditor::buildChildren(CViewContainer* pContainer, pugi::xml_node nod
 void CTvxVSTEditor::buildTemplateInto(CViewContainer* pContainer, const std::string& templateName,
                                       bool bPageMode)
 {
+    if (m_nBuildDepth >= kTvxMaxViewNesting)
+        return;
     // A template that is already being expanded would expand for ever.
     for (const std::string& open : m_TemplateChain)
         if (open == templateName)
@@ -265,6 +270,9 @@ public:
     // False as soon as the count passes the limit.
     bool countChildren(pugi::xml_node node, int nLevel)
     {
+        // Beyond the cap nothing is built, so nothing there is walked.
+        if (nLevel >= kTvxMaxViewNesting)
+            return true;
         for (pugi::xml_node child = m_Reader.getViewSubViewNode(node, 0); child;
              child = child.next_sibling("view"))
             if (!count(child, nLevel))
