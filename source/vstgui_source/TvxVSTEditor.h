@@ -395,16 +395,10 @@ private:
 
     // The control builders' common steps: the custom-view request; for a control built here
     // make() (construction and attributes), then its node under 'TXML'; the result at the end of
-    // the list of its kind; the kind's last step.
-    enum class LastStep
-    {
-        None,
-        UpdateViewSize,
-        Redraw
-    };
+    // the list of its kind. A kind's own last step follows in its builder.
     template <class Kind, class Make>
     CView* buildControl(pugi::xml_node node, bool bAddToList, CControl**& ppList, int32& nCount,
-                        LastStep last, Make make);
+                        Make make);
     // createVerticalSwitch and createHorizontalSwitch.
     template <class Switch>
     CView* createSwitch(pugi::xml_node node, CBitmap* pBitmap, bool bAddToList, CControl**& ppList,

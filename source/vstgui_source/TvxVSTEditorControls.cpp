@@ -249,7 +249,7 @@ float meterNameNumber(const std::string& name, const char* pMarker)
 
 template <class Kind, class Make>
 CView* CTvxVSTEditor::buildControl(pugi::xml_node node, bool bAddToList, CControl**& ppList,
-                                   int32& nCount, LastStep last, Make make)
+                                   int32& nCount, Make make)
 {
     // A plug-in's view takes the control's place as it is: no attributes, no 'TXML'.
     CView* pResult = checkCreateCustomView(node);
@@ -261,10 +261,6 @@ CView* CTvxVSTEditor::buildControl(pugi::xml_node node, bool bAddToList, CContro
     }
     if (bAddToList)
         listByKind<Kind>(pResult, ppList, nCount, m_ppPlainViews, m_nPlainViewCount);
-    if (last == LastStep::UpdateViewSize)
-        updateViewSize(pResult, m_XMLParser.getAttribute(node, "size"));
-    else if (last == LastStep::Redraw)
-        pResult->invalid();
     return pResult;
 }
 
@@ -285,8 +281,10 @@ CView* CTvxVSTEditor::createOnOffButton(pugi::xml_node node, CBitmap* pBitmap, b
         applyViewSwitchAttributes(pButton, in);
         return pButton;
     };
-    return buildControl<COnOffButton>(node, bAddToList, m_ppOnOffButtons, m_nOnOffButtonCount,
-                                      LastStep::UpdateViewSize, make);
+    CView* pView =
+        buildControl<COnOffButton>(node, bAddToList, m_ppOnOffButtons, m_nOnOffButtonCount, make);
+    updateViewSize(pView, m_XMLParser.getAttribute(node, "size"));
+    return pView;
 }
 
 CView* CTvxVSTEditor::createKickButton(pugi::xml_node node, CBitmap* pBitmap, bool bAddToList)
@@ -311,8 +309,10 @@ CView* CTvxVSTEditor::createKickButton(pugi::xml_node node, CBitmap* pBitmap, bo
         applyViewSwitchAttributes(pButton, in);
         return pButton;
     };
-    return buildControl<CKickButton>(node, bAddToList, m_ppKickButtons, m_nKickButtonCount,
-                                     LastStep::UpdateViewSize, make);
+    CView* pView =
+        buildControl<CKickButton>(node, bAddToList, m_ppKickButtons, m_nKickButtonCount, make);
+    updateViewSize(pView, m_XMLParser.getAttribute(node, "size"));
+    return pView;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -338,7 +338,7 @@ CView* CTvxVSTEditor::createSwitch(pugi::xml_node node, CBitmap* pBitmap, bool b
         applyViewSwitchAttributes(pSwitch, in);
         return pSwitch;
     };
-    return buildControl<Switch>(node, bAddToList, ppList, nCount, LastStep::None, make);
+    return buildControl<Switch>(node, bAddToList, ppList, nCount, make);
 }
 
 CView* CTvxVSTEditor::createVerticalSwitch(pugi::xml_node node, CBitmap* pBitmap, bool bAddToList)
@@ -432,7 +432,7 @@ CView* CTvxVSTEditor::createSegmentButton(pugi::xml_node node, bool bAddToList)
         return pButton;
     };
     return buildControl<CSegmentButton>(node, bAddToList, m_ppSegmentButtons, m_nSegmentButtonCount,
-                                        LastStep::None, make);
+                                        make);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -467,8 +467,7 @@ CView* CTvxVSTEditor::createOptionMenu(pugi::xml_node node, CBitmap* pBitmap, bo
         applyViewSwitchAttributes(pMenu, in);
         return pMenu;
     };
-    return buildControl<COptionMenu>(node, bAddToList, m_ppOptionMenus, m_nOptionMenuCount,
-                                     LastStep::None, make);
+    return buildControl<COptionMenu>(node, bAddToList, m_ppOptionMenus, m_nOptionMenuCount, make);
 }
 
 CView* CTvxVSTEditor::createXYPad(pugi::xml_node node, CBitmap* pBitmap, bool bAddToList)
@@ -510,8 +509,9 @@ CView* CTvxVSTEditor::createXYPad(pugi::xml_node node, CBitmap* pBitmap, bool bA
         applyViewSwitchAttributes(pPad, in);
         return pPad;
     };
-    return buildControl<CXYPad>(node, bAddToList, m_ppXYPads, m_nXYPadCount, LastStep::Redraw,
-                                make);
+    CView* pView = buildControl<CXYPad>(node, bAddToList, m_ppXYPads, m_nXYPadCount, make);
+    pView->invalid();
+    return pView;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -570,7 +570,7 @@ CView* CTvxVSTEditor::createAnimKnob(pugi::xml_node node, CBitmap* pBitmap, bool
         applyViewSwitchAttributes(pKnob, in);
         return pKnob;
     };
-    return buildControl<CAnimKnob>(node, bAddToList, m_ppKnobs, m_nKnobCount, LastStep::None, make);
+    return buildControl<CAnimKnob>(node, bAddToList, m_ppKnobs, m_nKnobCount, make);
 }
 
 CView* CTvxVSTEditor::createSlider(pugi::xml_node node, CBitmap* pHandleBitmap,
@@ -654,8 +654,9 @@ CView* CTvxVSTEditor::createSlider(pugi::xml_node node, CBitmap* pHandleBitmap,
         applyViewSwitchAttributes(pSlider, in);
         return pSlider;
     };
-    return buildControl<CSlider>(node, bAddToList, m_ppSliders, m_nSliderCount,
-                                 LastStep::UpdateViewSize, make);
+    CView* pView = buildControl<CSlider>(node, bAddToList, m_ppSliders, m_nSliderCount, make);
+    updateViewSize(pView, m_XMLParser.getAttribute(node, "size"));
+    return pView;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -719,8 +720,7 @@ CView* CTvxVSTEditor::createMeter(pugi::xml_node node, CBitmap* pOnBitmap, CBitm
             pMeter->setDecreaseStepValue(f);
         return pMeter;
     };
-    return buildControl<CVuMeter>(node, bAddToList, m_ppVuMeters, m_nVuMeterCount, LastStep::None,
-                                  make);
+    return buildControl<CVuMeter>(node, bAddToList, m_ppVuMeters, m_nVuMeterCount, make);
 }
 
 bool CTvxVSTEditor::isCVuMeterZQ(CControl* pControl)

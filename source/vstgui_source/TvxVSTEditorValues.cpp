@@ -615,10 +615,6 @@ void CTvxVSTEditor::updateXYPads(int nParameter, float fValue)
         CUICtrl* pCtrl = getRecordForTag(bAxisX ? pPad->getTagX() : pPad->getTagY());
         if (!pCtrl)
             return;
-        float x = 0.0f;
-        float y = 0.0f;
-        CXYPad::calculateXY(pPad->getValue(), x, y);
-        y = 1.0f - y;
         const float fLinear = calcSliderVariable(pCtrl->fDisplayMin, pCtrl->fDisplayMax, fValue);
         float fPosition = fLinear;
         if (bAxisX || fLinear > 0.0f)
@@ -628,9 +624,7 @@ void CTvxVSTEditor::updateXYPads(int nParameter, float fValue)
             else if (pCtrl->bVoltOctaveTaper)
                 fPosition = calcVoltOctaveParameter(fValue, pCtrl);
         }
-        pPad->setValue(bAxisX ? CXYPad::calculateValue(fPosition, y)
-                              : CXYPad::calculateValue(x, fPosition));
-        pPad->invalid();
+        setPadAxis(*pPad, bAxisX, fPosition);
     }
 }
 

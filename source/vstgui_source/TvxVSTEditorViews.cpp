@@ -4,6 +4,7 @@
 
 #include "TvxVSTEditor.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "TVXSwitchView.h"
@@ -35,6 +36,12 @@ bool readSwitch(const char* pText, bool& bOn)
         return false;
     bOn = std::strcmp(pText, "true") == 0;
     return true;
+}
+
+// Whether the template is already being expanded: expanding it again would never end.
+bool isBeingExpanded(const std::vector<std::string>& chain, const std::string& name)
+{
+    return std::find(chain.begin(), chain.end(), name) != chain.end();
 }
 
 void forgetBitmap(CBitmap* pBitmap)
@@ -227,10 +234,8 @@ void CTvxVSTEditor::buildTemplateInto(CViewContainer* pContainer, const std::str
 {
     if (m_nBuildDepth >= kTvxMaxViewNesting)
         return;
-    // A template that is already being expanded would expand for ever.
-    for (const std::string& open : m_TemplateChain)
-        if (open == templateName)
-            return;
+    if (isBeingExpanded(m_TemplateChain, templateName))
+        return;
     int nCount = 0;
     pugi::xml_node templateNode = m_XMLParser.getTemplateInfo(templateName.c_str(), nCount);
     if (!templateNode)
@@ -310,9 +315,8 @@ private:
     // A template as a page (the template element itself) or as a container's views.
     bool expand(const std::string& name, int nLevel, bool bPage)
     {
-        for (const std::string& open : m_Chain)
-            if (open == name)
-                return true;
+        if (isBeingExpanded(m_Chain, name))
+            return true;
         pugi::xml_node templateNode = m_Reader.getTemplateNode(name.c_str());
         if (!templateNode)
             return true;
@@ -413,26 +417,22 @@ void CTvxVSTEditor::addSwitchPages(CTVXSwitchView* pSwitch, pugi::xml_node node)
         return;
     // Item texts are copied first: building pages reads the same document.
     const std::string names = pNames;
-    tvxeditor::forEachEnumItem(names.c_str(),
-                               [&](int, std::string_view item)
-                               {
-                                   const std::string templateName(item);
-                                   bool bOpen = false;
-                                   for (const std::string& open : m_TemplateChain)
-                                       bOpen = bOpen || open == templateName;
-                                   pugi::xml_node templateNode =
-                                       m_XMLParser.getTemplateNode(templateName.c_str());
-                                   // A page that holds this switch view again would be built for ever.
-                                   if (!templateNode || bOpen)
-                                       return true;
-                                   m_TemplateChain.push_back(templateName);
-                                   CViewContainer* pPage =
-                                       createUISwitchViewSubView(nullptr, templateNode);
-                                   m_TemplateChain.pop_back();
-                                   if (pPage)
-                                       pSwitch->addSubViewContainer(pPage);
-                                   return true;
-                               });
+    tvxeditor::forEachEnumItem(
+        names.c_str(),
+        [&](int, std::string_view item)
+        {
+            const std::string templateName(item);
+            pugi::xml_node templateNode = m_XMLParser.getTemplateNode(templateName.c_str());
+            // Skipped: a missing page, or one holding this switch view again.
+            if (!templateNode || isBeingExpanded(m_TemplateChain, templateName))
+                return true;
+            m_TemplateChain.push_back(templateName);
+            CViewContainer* pPage = createUISwitchViewSubView(nullptr, templateNode);
+            m_TemplateChain.pop_back();
+            if (pPage)
+                pSwitch->addSubViewContainer(pPage);
+            return true;
+        });
 }
 
 bool CTvxVSTEditor::isTVXSwitchView(CViewContainer* pContainer)
