@@ -14,19 +14,13 @@
 #include "AAXHost.h"
 #include "AAX_IParameter.h"
 #include "editor_window.h"
+#include "number_text.h"
 #include "plugin_driver.h"
 
 namespace tvxhost
 {
 namespace
 {
-
-std::string formatPlain(double v)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof(buffer), "%g", v);
-    return buffer;
-}
 
 std::string formatBits(uint32_t bits)
 {
@@ -312,7 +306,7 @@ public:
             if (AAX_IParameter* parameter = find(request.first))
                 events.push_back(
                     "set " + nameOf(request.first) + " " +
-                    formatPlain(parameter->GetRealValueFromNormalized(request.second)));
+                    formatNumber(parameter->GetRealValueFromNormalized(request.second)));
             queueRequest(request.first, request.second);
         }
         for (const std::string& released : sink.releases)

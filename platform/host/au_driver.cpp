@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <strings.h>
@@ -18,6 +17,7 @@
 #include "au_driver.h"
 #include "bundle_lease.h"
 #include "editor_window.h"
+#include "number_text.h"
 
 namespace tvxhost
 {
@@ -59,13 +59,6 @@ struct EditorRecord
 static_assert(sizeof(EditorRecord) == 24 && offsetof(EditorRecord, width) == 8 &&
                   offsetof(EditorRecord, height) == 12 && offsetof(EditorRecord, audioUnit) == 16,
               "the editor record is 24 bytes");
-
-std::string formatPlain(double v)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof(buffer), "%g", v);
-    return buffer;
-}
 
 class AudioUnitDriver : public PluginDriver
 {
@@ -592,7 +585,7 @@ private:
             self->mEditorEvents.push_back("end " + name);
             break;
         case kAudioUnitEvent_ParameterValueChange:
-            self->mEditorEvents.push_back("set " + name + " " + formatPlain(value));
+            self->mEditorEvents.push_back("set " + name + " " + formatNumber(value));
             break;
         default:
             break;

@@ -6,8 +6,9 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
 #include <pugixml.hpp>
+
+#include "number_text.h"
 
 namespace tvxhost
 {
@@ -21,13 +22,6 @@ constexpr off_t kLargestExplainedDescription = 16 << 20;
 // The editor's own reading: CDATA, escapes, line ends, whitespace in attributes.
 constexpr unsigned kParseOptions =
     pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_wconv_attribute;
-
-std::string format(double v)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof(buffer), "%g", v);
-    return buffer;
-}
 
 bool showableSide(double v)
 {
@@ -81,8 +75,8 @@ bool showableEditorSize(double width, double height, std::string& error)
 {
     if (showableSide(width) && showableSide(height))
         return true;
-    error = "the editor reported a size the host cannot show (" + format(width) + " x " +
-            format(height) + ")";
+    error = "the editor reported a size the host cannot show (" + formatNumber(width) + " x " +
+            formatNumber(height) + ")";
     return false;
 }
 

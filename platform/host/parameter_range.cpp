@@ -4,22 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
+
+#include "number_text.h"
 
 namespace tvxhost
 {
-namespace
-{
-
-std::string format(double v)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof(buffer), "%g", v);
-    return buffer;
-}
-
-} // namespace
 
 bool checkParameterRange(PluginDriver& driver, const std::string& idOrName, double value,
                          std::string& error)
@@ -45,8 +35,8 @@ bool checkParameterRange(PluginDriver& driver, const std::string& idOrName, doub
     if (!std::isfinite(value) || !std::isfinite(v) || v < static_cast<float>(lo) ||
         v > static_cast<float>(hi))
     {
-        error = "value " + format(value) + " for '" + idOrName + "' is outside its range " +
-                format(lo) + " to " + format(hi);
+        error = "value " + formatNumber(value) + " for '" + idOrName + "' is outside its range " +
+                formatNumber(lo) + " to " + formatNumber(hi);
         return false;
     }
     // An enumerated parameter takes its items only, as a host's menu of them offers.
@@ -64,8 +54,9 @@ bool checkParameterRange(PluginDriver& driver, const std::string& idOrName, doub
         if (item > v && (above == items.size() || items[i] < items[above]))
             above = i;
     }
-    auto named = [&](size_t i) { return format(items[i]) + " (" + found->valueStrings[i] + ")"; };
-    error = "value " + format(value) + " for '" + idOrName + "' ";
+    auto named = [&](size_t i)
+    { return formatNumber(items[i]) + " (" + found->valueStrings[i] + ")"; };
+    error = "value " + formatNumber(value) + " for '" + idOrName + "' ";
     if (below < items.size() && above < items.size())
         error += "lies between its items " + named(below) + " and " + named(above);
     else
