@@ -1,5 +1,5 @@
-// Cost of the editor-sized jobs of the toolkit: redrawing a whole window, redrawing one control
-// as the 50 ms editor tick does, a mouse drag through the view tree, and the time and memory of a
+// Cost of the editor-sized jobs of the toolkit: redrawing a whole window (and one of thousands
+// of views), redrawing one control as the 50 ms editor tick does, a mouse drag through the view tree, and the time and memory of a
 // window of 2,000 knobs on the editor's filmstrip.
 
 #include <vstgui/standin.h>
@@ -75,6 +75,30 @@ void BM_RedrawWholeWindow(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RedrawWholeWindow)->Unit(benchmark::kMicrosecond);
+
+// A window of many small views (the argument) in one container, redrawn whole: the cost grows
+// with the views, not with their square.
+void BM_RedrawManyViews(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    hostview::HostView view(1000, 800);
+    auto* frame = new CFrame(CRect(0, 0, 1000, 800), nullptr);
+    frame->open(view.nativeHandle(), kNSView);
+    for (int i = 0; i < n; ++i)
+    {
+        const CCoord x = (i % 200) * 5, y = (i / 200) % 160 * 5;
+        auto* box = new CViewContainer(CRect(x, y, x + 4, y + 4));
+        box->setBackgroundColor(CColor(50, 54, 64));
+        frame->addView(box);
+    }
+    for (auto _ : state)
+    {
+        frame->invalid();
+        view.update();
+    }
+    frame->forget();
+}
+BENCHMARK(BM_RedrawManyViews)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_RedrawOneKnob(benchmark::State& state)
 {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sys/stat.h>
 #include <vector>
 #include <zlib.h>
@@ -554,18 +553,19 @@ TEST_F(BitmapTest, ImagesTooLargeOrBrokenGiveAnEmptyBitmap)
         {"20 x 10, made the same way", small, true},
         {"16000 x 16000 in 31 kB", blackPng(16000, 16000), false},
         {"one row above the largest", blackPng(8192, StandIn::kMaxImagePixels / 8192 + 1), false},
+        {"wider than cairo takes", blackPng(32768, 2), false},
         {"width 0", blackPng(0, 10), false},
         {"height 0", blackPng(20, 0), false},
         {"cut inside its pixels", small.substr(0, 33 + 10), false},
         {"cut inside its header", small.substr(0, 20), false},
-        {"not a PNG", "GIF89a\x14\x00\x0a\x00", false},
+        {"not a PNG", std::string("GIF89a\x14\x00\x0a\x00", 10), false},
         {"empty", "", false},
     };
     openFrame(30, 20);
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        std::ofstream(resources.path + "/image.png", std::ios::binary | std::ios::trunc) << c.bytes;
+        resources.write("image.png", c.bytes);
         auto* bitmap = new CBitmap(CResourceDescription("image.png"));
         EXPECT_EQ(bitmap->isLoaded(), c.loads);
         EXPECT_EQ(bitmap->getWidth(), c.loads ? 20 : 0);

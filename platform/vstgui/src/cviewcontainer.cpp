@@ -67,8 +67,9 @@ bool CViewContainer::removeAll(bool withForget)
     std::vector<CView*> old;
     old.swap(children);
     for (CView* view : old)
-    {
         view->pMemberOf = nullptr;
+    for (CView* view : old)
+    {
         if (view->isAttached())
             view->removed(this);
         if (withForget)
@@ -89,7 +90,8 @@ CView* CViewContainer::getView(uint32_t index) const
 
 bool CViewContainer::isChild(CView* view) const
 {
-    return std::find(children.begin(), children.end(), view) != children.end();
+    // Asked for every child at every draw and mouse event: answered without a search.
+    return view && view->pMemberOf == this;
 }
 
 CView* CViewContainer::getViewAt(const CPoint& where, bool deep) const

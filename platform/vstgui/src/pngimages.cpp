@@ -74,6 +74,8 @@ PixelCache& cache()
 
 // A PNG starts with its signature and its header chunk (13 bytes, width and height first).
 constexpr size_t kHeaderBytes = 33;
+// The longest side of a cairo image: a longer one is refused, but only after it is decoded.
+constexpr uint64_t kMaxImageSide = 32767;
 
 uint64_t bigEndian32(const unsigned char* p)
 {
@@ -88,7 +90,8 @@ bool acceptableHeader(const unsigned char* header)
         return false;
     const uint64_t width = bigEndian32(header + 16);
     const uint64_t height = bigEndian32(header + 20);
-    return width > 0 && height > 0 && width * height <= StandIn::kMaxImagePixels;
+    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+           width * height <= StandIn::kMaxImagePixels;
 }
 
 // Hands cairo the header already read, then the rest of the file.
