@@ -668,12 +668,14 @@ int runEditorCommand(const std::vector<std::string>& args)
     };
     std::string line;
     int number = 0;
-    while (lines.next(line, number, error))
+    // The reader's own message: it tells a failed read from the end of the script by it.
+    std::string readError;
+    while (lines.next(line, number, readError))
         for (const Command& c : parseLine(line, number))
             if (!session.run(c, error))
                 return closeAndReturn(fail("line " + std::to_string(c.line) + ": " + error, 1));
-    if (!error.empty())
-        return closeAndReturn(fail(error, 1));
+    if (!readError.empty())
+        return closeAndReturn(fail(readError, 1));
     if (!pngPath.empty())
     {
         // As png is refused after close: the picture is of the window the script leaves open.

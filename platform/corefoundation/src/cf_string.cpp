@@ -256,9 +256,7 @@ extern "C"
         switch (encoding)
         {
         case kCFStringEncodingUTF8:
-            if (!isValidUtf8(in))
-                return nullptr;
-            return tvxcf::makeString(std::move(in));
+            return tvxcf::makeString(std::move(in)); // null for text that is not UTF-8
         case kCFStringEncodingMacRoman:
             if (!isAscii(in))
                 return nullptr;
