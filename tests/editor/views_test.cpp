@@ -269,23 +269,14 @@ TEST_F(Views, NinePartTiledBitmaps)
     auto part = [](int column, int row) {
         return 0xFF000000u | uint32_t(40 + 80 * column) << 16 | uint32_t(40 + 80 * row) << 8 | 200u;
     };
-    {
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 10, 10);
-        cairo_surface_flush(s);
-        unsigned char* data = cairo_image_surface_get_data(s);
-        const int stride = cairo_image_surface_get_stride(s);
-        for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 10; ++x)
-                reinterpret_cast<uint32_t*>(data + y * stride)[x] = part(x < 1    ? 0
-                                                                         : x >= 7 ? 2
-                                                                                  : 1,
-                                                                         y < 2    ? 0
-                                                                         : y >= 6 ? 2
-                                                                                  : 1);
-        cairo_surface_mark_dirty(s);
-        cairo_surface_write_to_png(s, (folder.path + "/nine.png").c_str());
-        cairo_surface_destroy(s);
-    }
+    // The part of a coordinate: 0 before `first`, 2 from `last` on.
+    auto partAt = [](int v, int first, int last) { return v < first ? 0 : v >= last ? 2 : 1; };
+    folder.writePng("nine.png", 10, 10,
+                    [&](int x, int y)
+                    {
+                        const uint32_t p = part(partAt(x, 1, 7), partAt(y, 2, 6));
+                        return CColor(uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), 255);
+                    });
     const std::string sections = R"(<bitmaps>
         <bitmap name="nine" path="nine.png" nineparttiled-offsets="1, 2, 3, 4"/>
         <bitmap name="short" path="nine.png" nineparttiled-offsets="10, 4, 10"/>
