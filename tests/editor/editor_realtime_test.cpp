@@ -32,19 +32,11 @@ void renderBlock(CNembril& effect, const std::array<float, kFrames>& in,
 
 TEST(EditorRealTime, AudioPathStaysCleanWhileTheWindowTicks)
 {
-    CNembril nembril;
-    ASSERT_TRUE(nembril.initialize());
+    ShippedWindowOnStore window;
+    ASSERT_TRUE(window.opened);
+    CNembril& nembril = window.nembril;
     nembril.m_nSampleRateHz = 48000;
     ASSERT_TRUE(nembril.prepareForPlay());
-    ParameterStore store(nembril.getControlCount() + 2);
-    hostview::HostView view{960, 680};
-    CTvxVSTEditor editor;
-    StandIn::setResourceDirectory(TVX_IMAGE_DIR);
-    ASSERT_TRUE(editor.open(view.nativeHandle(), &nembril, TVX_UIDESC_SOURCE, store.unit()));
-    std::vector<uint32_t> controls = controlMapOf(nembril);
-    editor.initPluginCustomGUI();
-    editor.copyControlMap(controls.data(), static_cast<int>(controls.size()));
-    editor.initControls(true);
 
     std::array<float, kFrames> in{};
     for (int n = 0; n < kFrames; ++n)
@@ -56,7 +48,7 @@ TEST(EditorRealTime, AudioPathStaysCleanWhileTheWindowTicks)
     for (int t = 0; t < 8; ++t)
     {
         TvxCFRunLoopAdvance(CFRunLoopGetCurrent(), 50);
-        view.update();
+        window.view.update();
         renderBlock(nembril, in, out);
         for (float s : out)
             ASSERT_TRUE(std::isfinite(s));
@@ -67,8 +59,7 @@ TEST(EditorRealTime, AudioPathStaysCleanWhileTheWindowTicks)
     // The swing is stepped by the timer, so (nearly) every tick changes the curve.
     EXPECT_GE(changed, 6);
 
-    editor.close();
-    StandIn::setResourceDirectory("");
+    window.editor.close();
     // With the window closed the swing stands still: renders repeat.
     renderBlock(nembril, in, previous);
     TvxCFRunLoopAdvance(CFRunLoopGetCurrent(), 200);

@@ -45,46 +45,18 @@ std::vector<uint32_t> ledPixels(const std::string& file)
     return pixels;
 }
 
-// The binding's meter map: meter controls 50 to 59 in slots 0 to 9.
-std::vector<int32_t> meterMapOf(CPlugIn& plugIn)
-{
-    std::vector<int32_t> map(kTvxMeterMapSize, -1);
-    for (int i = 0; i < plugIn.getControlCount(); ++i)
-    {
-        const CUICtrl* c = plugIn.getUICtrlByListIndex(static_cast<uint32_t>(i));
-        if (c->uCtrlType == kCtrlMeter && c->uControlID >= 50 && c->uControlID <= 59)
-            map[c->uControlID - 50] = i;
-    }
-    return map;
-}
-
 class ShippedMeters : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        StandIn::setResourceDirectory(TVX_IMAGE_DIR);
         lit = ledPixels(std::string(TVX_IMAGE_DIR) + "/vu_on.png");
         unlit = ledPixels(std::string(TVX_IMAGE_DIR) + "/vu_off.png");
         ASSERT_EQ(lit.size(), size_t(kLeds));
         ASSERT_EQ(unlit.size(), size_t(kLeds));
         for (int i = 0; i < kLeds; ++i)
             ASSERT_NE(lit[i], unlit[i]) << "LED " << i;
-        ASSERT_TRUE(nembril.initialize());
-        store = std::make_unique<ParameterStore>(nembril.getControlCount() + 2);
-        ASSERT_TRUE(editor.open(view.nativeHandle(), &nembril, TVX_UIDESC_SOURCE, store->unit()));
-        std::vector<uint32_t> controls = controlMapOf(nembril);
-        meterMap = meterMapOf(nembril);
-        editor.initPluginCustomGUI();
-        editor.copyControlMap(controls.data(), static_cast<int>(controls.size()));
-        editor.initControls(true);
-        editor.copyMeterMap(meterMap.data());
-    }
-
-    void TearDown() override
-    {
-        editor.close();
-        StandIn::setResourceDirectory("");
+        ASSERT_TRUE(window.opened);
     }
 
     void tick(int n)
@@ -92,7 +64,7 @@ protected:
         for (int i = 0; i < n; ++i)
         {
             TvxCFRunLoopAdvance(CFRunLoopGetCurrent(), 50);
-            view.update();
+            window.view.update();
         }
     }
 
@@ -104,7 +76,7 @@ protected:
         for (int i = 0; i < kLeds; ++i)
         {
             const uint32_t p =
-                view.pixel(kMeterLeft[meter] + kProbeX, kMeterTop + i * kLedPitch + kProbeY);
+                window.view.pixel(kMeterLeft[meter] + kProbeX, kMeterTop + i * kLedPitch + kProbeY);
             if (p == lit[i])
                 ++count;
             else if (p != unlit[i] || count > 0)
@@ -116,15 +88,11 @@ protected:
     // The host parameter that feeds a meter.
     AudioUnitParameterID parameterOf(int meter) const
     {
-        return static_cast<AudioUnitParameterID>(meterMap[meter]);
+        return static_cast<AudioUnitParameterID>(window.meterMap[meter]);
     }
 
     std::vector<uint32_t> lit, unlit;
-    CNembril nembril;
-    std::unique_ptr<ParameterStore> store;
-    hostview::HostView view{960, 680};
-    CTvxVSTEditor editor;
-    std::vector<int32_t> meterMap;
+    ShippedWindowOnStore window;
 };
 
 // The meters start from the top of their scale and fall, never rising while their parameters
@@ -134,8 +102,8 @@ protected:
 // 72nd tick.
 TEST_F(ShippedMeters, ComeToRestDarkAfterOpening)
 {
-    ASSERT_EQ(store->get(parameterOf(0)), 0.0f);
-    ASSERT_EQ(store->get(parameterOf(1)), 0.0f);
+    ASSERT_EQ(window.store.get(parameterOf(0)), 0.0f);
+    ASSERT_EQ(window.store.get(parameterOf(1)), 0.0f);
     int previous[2] = {kLeds, kLeds};
     int darkAt[2] = {0, 0};
     for (int t = 1; t <= kTicksToRest; ++t)
@@ -189,11 +157,11 @@ TEST_F(ShippedMeters, HostLevelLightsItsOwnMeterOnADecibelScale)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(::testing::Message() << "meter " << c.meter << " level " << c.level);
-        ASSERT_EQ(store->set(parameterOf(c.meter), c.level), noErr);
+        ASSERT_EQ(window.store.set(parameterOf(c.meter), c.level), noErr);
         tick(3);
         EXPECT_EQ(litLeds(c.meter), c.leds);
         EXPECT_EQ(litLeds(1 - c.meter), 0);
-        ASSERT_EQ(store->set(parameterOf(c.meter), 0.0f), noErr);
+        ASSERT_EQ(window.store.set(parameterOf(c.meter), 0.0f), noErr);
         tick(kTicksToRest);
         EXPECT_EQ(litLeds(0), 0);
         EXPECT_EQ(litLeds(1), 0);

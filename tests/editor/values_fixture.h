@@ -224,6 +224,19 @@ inline std::vector<uint32_t> controlMapOf(CPlugIn& plugIn)
     return map;
 }
 
+// The binding's meter map: meter controls 50 to 59 in slots 0 to 9.
+inline std::vector<int32_t> meterMapOf(CPlugIn& plugIn)
+{
+    std::vector<int32_t> map(kTvxMeterMapSize, -1);
+    for (int i = 0; i < plugIn.getControlCount(); ++i)
+    {
+        const CUICtrl* c = plugIn.getUICtrlByListIndex(static_cast<uint32_t>(i));
+        if (c->uCtrlType == kCtrlMeter && c->uControlID >= 50 && c->uControlID <= 59)
+            map[c->uControlID - 50] = i;
+    }
+    return map;
+}
+
 class ValuesFixture : public EditorFixture
 {
 protected:
@@ -297,8 +310,9 @@ protected:
     std::unique_ptr<HostObserver> host;
 };
 
-// Orvanel's own window on its effect, bound as the Audio Unit binding binds it, on a store in
-// place of the host; closed when it goes.
+// Orvanel's own window on its effect, bound as the Audio Unit binding binds it (custom views,
+// control map, controls listening, meter map), on a store in place of the host; closed when it
+// goes.
 struct ShippedWindowOnStore
 {
     ShippedWindowOnStore()
@@ -308,9 +322,12 @@ struct ShippedWindowOnStore
                  editor.open(view.nativeHandle(), &nembril, TVX_UIDESC_SOURCE, store.unit());
         if (!opened)
             return;
-        std::vector<uint32_t> map = controlMapOf(nembril);
-        editor.copyControlMap(map.data(), static_cast<int>(map.size()));
+        std::vector<uint32_t> controls = controlMapOf(nembril);
+        meterMap = meterMapOf(nembril);
+        editor.initPluginCustomGUI();
+        editor.copyControlMap(controls.data(), static_cast<int>(controls.size()));
         editor.initControls(true);
+        editor.copyMeterMap(meterMap.data());
     }
     ~ShippedWindowOnStore()
     {
@@ -323,6 +340,7 @@ struct ShippedWindowOnStore
     ParameterStore store{nembril.getControlCount() + 2};
     hostview::HostView view{960, 680};
     CTvxVSTEditor editor;
+    std::vector<int32_t> meterMap;
     bool opened = false;
 };
 
