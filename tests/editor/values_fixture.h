@@ -152,8 +152,8 @@ const std::string kTaperSections = R"(
 <custom><attributes KnobAction="2"/></custom>)";
 
 // What a host listening to each parameter of the store hears, at once. Like a real host it
-// registers every parameter by its ID, so an event for any parameter reaches it once per
-// parameter.
+// registers every parameter by its own ID, so an event announced for all parameters together
+// (kAUParameterListener_AnyParameter) reaches it once for each of them, each under its own ID.
 struct HostEvent
 {
     AudioUnitEventType type;
