@@ -375,24 +375,25 @@ TEST_F(ViewTreeTest, ViewsAddedBeforeOpenAttachWhenTheFrameOpens)
 TEST_F(ViewTreeTest, FrameOnAnotherParentDrawsIntoItsOwnImage)
 {
     int notAHostView = 0;
-    for (CCoord side : {8., 1e300})
+    auto pixelsOf = [](cairo_surface_t* image)
+    { return image ? reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image)) : nullptr; };
     {
-        SCOPED_TRACE(side);
-        auto* f = new CFrame(CRect(0, 0, side, side), nullptr);
+        auto* f = new CFrame(CRect(0, 0, 8, 8), nullptr);
         EXPECT_TRUE(f->open(&notAHostView));
         f->setBackgroundColor(kGreenCColor);
-        cairo_surface_t* image = f->updateOffscreen();
-        auto* px =
-            image ? reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image)) : nullptr;
-        if (side == 8.)
+        uint32_t* px = pixelsOf(f->updateOffscreen());
+        EXPECT_NE(px, nullptr);
+        if (px)
         {
-            ASSERT_NE(px, nullptr);
             EXPECT_EQ(rgbOf(px[3 * 8 + 3]), (Rgb{0, 255, 0}));
         }
-        else
-        {
-            EXPECT_EQ(px, nullptr);
-        }
+        f->forget();
+    }
+    {
+        auto* f = new CFrame(CRect(0, 0, 1e300, 1e300), nullptr);
+        EXPECT_TRUE(f->open(&notAHostView));
+        f->setBackgroundColor(kGreenCColor);
+        EXPECT_EQ(pixelsOf(f->updateOffscreen()), nullptr);
         f->forget();
     }
 }
