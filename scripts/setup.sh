@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpugixml-dev libcairo2-dev libsndfile1-dev fonts-dejavu-core
+  libpugixml-dev libcairo2-dev libsndfile1-dev zlib1g-dev fonts-dejavu-core
   clang-22 libclang-rt-22-dev clang-format
 )
 
