@@ -87,14 +87,7 @@ protected:
         StandIn::setResourceDirectory("");
     }
 
-    void tick(int n)
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            TvxCFRunLoopAdvance(CFRunLoopGetCurrent(), 50);
-            view.update();
-        }
-    }
+    void tick(int n) { tickView(view, n); }
 
     // The number of lit LEDs of a meter (0 L, 1 R), which must be a run from the bottom;
     // -1 when an LED shows neither image or the lit ones are not such a run.
