@@ -8,11 +8,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
-#include <vstgui/standin.h>
 
 #include "AAXtoVSTGUIButtonState.h"
 #include "AAX_CEffectParameters.h"
@@ -26,6 +23,7 @@
 #include "XYPadZQ.h"
 #include "editor_bundle.h"
 #include "binding_cases.h"
+#include "raw_switch.h"
 
 using namespace VSTGUI;
 
@@ -119,6 +117,12 @@ protected:
         delete sBundle;
         sBundle = nullptr;
     }
+    // A test that drew the bundle's images leaves no resource folder to the next.
+    void TearDown() override
+    {
+        StandIn::setResourceDirectory("");
+        AaxHostTest::TearDown();
+    }
 
     // An instance of the given shape with its GUI object on a container of that type.
     void openWindow(const std::string& views, const ProbeSetup& config = aaxprobe::orvanelShape(),
@@ -173,6 +177,21 @@ protected:
         return found;
     }
 
+    // The normalized values of the latest set requests for the x and y parameters among the
+    // pending ones, which are all taken; their count is returned.
+    size_t takeAxes(const std::string& xId, const std::string& yId, double& x, double& y)
+    {
+        const auto pending = host->automation().takePending();
+        for (const auto& request : pending)
+        {
+            if (request.first == xId)
+                x = request.second;
+            if (request.first == yId)
+                y = request.second;
+        }
+        return pending.size();
+    }
+
     void mouse(hostview::MouseEvent::Type type, double x, double y, int modifiers = 0,
                int buttons = hostview::kButtonLeft)
     {
@@ -189,6 +208,16 @@ protected:
 std::string textOf(CTextLabel* label)
 {
     return label->getText().getString();
+}
+
+// The switch view among the editor's containers that the tag controls.
+CTVXSwitchView* pagesOf(CTvxVSTEditor& editor, int32_t tag)
+{
+    for (int32 i = 0; i < editor.m_nViewContainerCount; ++i)
+        if (auto* pages = dynamic_cast<CTVXSwitchView*>(editor.m_ppViewContainers[i]))
+            if (pages->getControllerTag() == tag)
+                return pages;
+    return nullptr;
 }
 
 TEST_F(AaxEditorTest, OnlyACocoaViewContainerOpensTheEditor)
@@ -295,15 +324,7 @@ TEST_F(AaxEditorTest, JoystickCornerSetsBothAxes)
     pad->m_bMouseDown = false;
     editor().valueChanged(pad);
     double x = 0.0, y = 0.0;
-    const auto pending = host->automation().takePending();
-    for (const auto& request : pending)
-    {
-        if (request.first == "8")
-            x = request.second;
-        if (request.first == "9")
-            y = request.second;
-    }
-    ASSERT_EQ(2u, pending.size());
+    ASSERT_EQ(2u, takeAxes("8", "9", x, y));
     EXPECT_EQ(0.0, x);
     EXPECT_EQ(1.0, y);
     EXPECT_EQ(-1.0f, editor().m_fJoystickX);
@@ -325,10 +346,7 @@ TEST_F(AaxEditorTest, MenuEntryIsSetAsNormalizedValueAndSwitchViewsFollow)
     auto* menu = dynamic_cast<COptionMenu*>(editor().m_ppOptionMenus[0]);
     ASSERT_NE(nullptr, menu);
     ASSERT_EQ(3, menu->getNbEntries());
-    CTVXSwitchView* pages = nullptr;
-    for (int32 i = 0; i < editor().m_nViewContainerCount; ++i)
-        if (auto* s = dynamic_cast<CTVXSwitchView*>(editor().m_ppViewContainers[i]))
-            pages = s;
+    CTVXSwitchView* pages = pagesOf(editor(), 7); // Mode
     ASSERT_NE(nullptr, pages);
 
     for (int entry : {2, 1, 0})
@@ -376,34 +394,12 @@ const char* const kPageViews = R"(
   <template name="B" class="CViewContainer" size="20, 20"/>
   <template name="C" class="CViewContainer" size="20, 20"/>)";
 
-// A tab switch holding a value the toolkit's setValue would refuse, as a control a plug-in
-// supplies may.
-class RawSwitch : public CHorizontalSwitch
-{
-public:
-    explicit RawSwitch(int32 nTag)
-        : CHorizontalSwitch(CRect(0, 0, 30, 10), nullptr, nTag, 3, 10, 3, nullptr, CPoint(0, 0))
-    {
-    }
-    void forceValue(float v) { value = v; }
-};
-
 // Orvanel's shape with units around spaces on Gain.
 ProbeSetup pageShape()
 {
     ProbeSetup config = aaxprobe::orvanelShape();
     config.controls[0].units = " dB ";
     return config;
-}
-
-// The switch view among the editor's containers that the tag controls.
-CTVXSwitchView* pagesOf(CTvxVSTEditor& editor, int32_t tag)
-{
-    for (int32 i = 0; i < editor.m_nViewContainerCount; ++i)
-        if (auto* pages = dynamic_cast<CTVXSwitchView*>(editor.m_ppViewContainers[i]))
-            if (pages->getControllerTag() == tag)
-                return pages;
-    return nullptr;
 }
 
 // Where a pad shows its puck: x, and y from the top.
@@ -478,15 +474,7 @@ TEST_F(AaxEditorTest, PairPadSetsBothAxesPointingUp)
     editor().valueChanged(pad);
     pad->m_bMouseDown = false;
     double x = -1.0, y = -1.0;
-    const auto pending = host->automation().takePending();
-    for (const auto& request : pending)
-    {
-        if (request.first == "4")
-            x = request.second;
-        if (request.first == "1")
-            y = request.second;
-    }
-    EXPECT_EQ(2u, pending.size());
+    EXPECT_EQ(2u, takeAxes("4", "1", x, y));
     EXPECT_NEAR(0.25, x, 1e-6);
     EXPECT_NEAR(0.4, y, 1e-6);
 }
@@ -536,10 +524,7 @@ TEST_F(AaxEditorTest, ItemControlsSetTheirParameterByNormalizedValue)
     CControl* vswitch = editor().m_ppVertSwitches[0];
     CControl* hswitch = editor().m_ppHorizSwitches[0];
     CControl* menu = editor().m_ppOptionMenus[0];
-    CTVXSwitchView* pages = nullptr;
-    for (int32 i = 0; i < editor().m_nViewContainerCount; ++i)
-        if (auto* s = dynamic_cast<CTVXSwitchView*>(editor().m_ppViewContainers[i]))
-            pages = s;
+    CTVXSwitchView* pages = pagesOf(editor(), 7); // Mode
     ASSERT_TRUE(segments && pages);
 
     struct Case
@@ -1079,23 +1064,12 @@ TEST_F(AaxEditorTest, PlugInMeterLevelsReachTheLEDs)
 {
     ledmeter::writeImages(*sBundle);
     StandIn::setResourceDirectory(sBundle->resources());
-    const std::string views = ledmeter::bitmaps() + R"(<template name="Editor" size="100, 120">)" +
-                              ledmeter::view(10, 10, "L") + ledmeter::view(40, 10, "R") +
-                              "</template>";
-    openWindow(views.c_str());
+    openWindow(ledmeter::window("L", "R"));
     ASSERT_TRUE(editor().isOpen());
     ASSERT_EQ(2, editor().m_nVuMeterCount);
     view.setSize(100, 120);
-    auto tick = [this](int n)
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            TvxCFRunLoopAdvance(CFRunLoopGetCurrent(), 50.0);
-            view.update();
-        }
-    };
     // The meters fall from the top of their scale to rest.
-    tick(80);
+    tickView(view, 80);
     EXPECT_EQ(0, ledmeter::litLeds(view, 10, 10));
     EXPECT_EQ(0, ledmeter::litLeds(view, 40, 10));
 
@@ -1105,10 +1079,9 @@ TEST_F(AaxEditorTest, PlugInMeterLevelsReachTheLEDs)
     host->applyPendingRequests(); // the host's main thread: values stored and reported
     EXPECT_FLOAT_EQ(0.8f, editor().m_ppVuMeters[0]->getValue());
     EXPECT_FLOAT_EQ(0.8f, editor().m_ppVuMeters[1]->getValue());
-    tick(5);
+    tickView(view, 5);
     EXPECT_EQ(8, ledmeter::litLeds(view, 10, 10));
     EXPECT_EQ(8, ledmeter::litLeds(view, 40, 10));
-    StandIn::setResourceDirectory("");
 }
 
 TEST(AaxEditorDisplayString, ValuesAsTheirRecordsShowThem)

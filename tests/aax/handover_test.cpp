@@ -204,18 +204,24 @@ TEST_F(AaxHandOver, ValuesReachOnlyTheControlTheirIdentifierNames)
     const struct
     {
         const char* id;
+        bool added;    // by the test; the data model holds "2" and the bypass's already
         int controlID; // -1: no control changes
     } rows[] = {
-        {"2", 1},   {"003", 2},         {"MasterBypassID", -1},
-        {" 2", -1}, {"+3", -1},         {"-1", -1},
-        {"4x", -1}, {"", -1},           {"0", -1},
-        {"99", -1}, {"2147483649", -1}, {"4294967298", -1},
+        {"2", false, 1},   {"003", true, 2},         {"MasterBypassID", false, -1},
+        {" 2", true, -1},  {"+3", true, -1},         {"-1", true, -1},
+        {"4x", true, -1},  {"", true, -1},           {"0", true, -1},
+        {"99", false, -1}, {"2147483649", true, -1}, {"4294967298", true, -1},
     };
-    for (const char* id : {"003", " 2", "+3", "-1", "4x", "", "0", "2147483649", "4294967298"})
-        ASSERT_TRUE(parameterManager(*model).AddParameter(new AAX_CParameter<float>(
-            id, AAX_CString("Odd"), 0.5f, AAX_CLinearTaperDelegate<float>(0.0f, 1.0f),
-            AAX_CNumberDisplayDelegate<float>(), true)))
-            << id;
+    for (const auto& r : rows)
+    {
+        if (r.added)
+        {
+            ASSERT_TRUE(parameterManager(*model).AddParameter(new AAX_CParameter<float>(
+                r.id, AAX_CString("Odd"), 0.5f, AAX_CLinearTaperDelegate<float>(0.0f, 1.0f),
+                AAX_CNumberDisplayDelegate<float>(), true)))
+                << r.id;
+        }
+    }
     for (const auto& r : rows)
     {
         SCOPED_TRACE(std::string("\"") + r.id + "\"");

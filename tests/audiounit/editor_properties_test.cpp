@@ -39,6 +39,21 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 namespace
 {
 
+// Opens the unit's editor on the view with the 24-byte record, as a host does.
+OSStatus openEditor(AudioUnit unit, hostview::HostView& view, AU_EDITOR_INFO& record)
+{
+    record = {view.nativeHandle(), -1.0f, -1.0f, unit};
+    return AudioUnitSetProperty(unit, kTvxAUProperty_OpenEditor, kAudioUnitScope_Global, 0, &record,
+                                sizeof(record));
+}
+
+OSStatus closeEditor(AudioUnit unit)
+{
+    const UInt32 unused = 0;
+    return AudioUnitSetProperty(unit, kTvxAUProperty_CloseEditor, kAudioUnitScope_Global, 0,
+                                &unused, sizeof(unused));
+}
+
 // The deliverable in a bundle folder, registered and loaded as a host does, with one instance.
 class LoadedUnit
 {
@@ -79,14 +94,9 @@ public:
     }
     OSStatus open(hostview::HostView& view, AU_EDITOR_INFO& record)
     {
-        record = {view.nativeHandle(), -1.0f, -1.0f, unit};
-        return setEditor(kTvxAUProperty_OpenEditor, &record, sizeof(record));
+        return openEditor(unit, view, record);
     }
-    OSStatus close()
-    {
-        const UInt32 unused = 0;
-        return setEditor(kTvxAUProperty_CloseEditor, &unused, sizeof(unused));
-    }
+    OSStatus close() { return closeEditor(unit); }
 
     CFBundleRef bundle = nullptr;
     AudioComponent comp = nullptr;
@@ -308,8 +318,7 @@ TEST_F(EditorProperties, HundredOpenCloseCyclesStayFlat)
     auto cycle = [&]
     {
         ASSERT_EQ(u.open(view, record), noErr);
-        TvxCFRunLoopAdvance(CFRunLoopGetCurrent(), 50);
-        view.update();
+        tickView(view);
         ASSERT_EQ(u.close(), noErr);
     };
     // Caches of the toolkit, fonts and bitmaps fill on the first cycles.
@@ -335,9 +344,7 @@ std::string probeDescription()
         <control-tag name="Mode" tag="2"/> <control-tag name="Level" tag="3"/>
         <control-tag name="Peak" tag="4"/>
       </control-tags>)") +
-           ledmeter::bitmaps() + R"(<template name="Editor" size="100, 120">)" +
-           ledmeter::view(10, 10, "Level") + ledmeter::view(40, 10, "Peak") +
-           "</template></vstgui-ui-description>";
+           ledmeter::window("Level", "Peak") + "</vstgui-ui-description>";
 }
 
 class ProbeEditor : public ::testing::Test
@@ -368,26 +375,8 @@ protected:
     {
         return *reinterpret_cast<Tavrix2AUFilter*>(GetComponentInstanceStorage(unit->unit));
     }
-    OSStatus open(AU_EDITOR_INFO& record)
-    {
-        record = {view.nativeHandle(), -1.0f, -1.0f, unit->unit};
-        return AudioUnitSetProperty(unit->unit, kTvxAUProperty_OpenEditor, kAudioUnitScope_Global,
-                                    0, &record, sizeof(record));
-    }
-    OSStatus close()
-    {
-        const UInt32 unused = 0;
-        return AudioUnitSetProperty(unit->unit, kTvxAUProperty_CloseEditor, kAudioUnitScope_Global,
-                                    0, &unused, sizeof(unused));
-    }
-    void tick(int n)
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            TvxCFRunLoopAdvance(CFRunLoopGetCurrent(), 50);
-            view.update();
-        }
-    }
+    OSStatus open(AU_EDITOR_INFO& record) { return openEditor(unit->unit, view, record); }
+    OSStatus close() { return closeEditor(unit->unit); }
 
     DescriptionBundle bundle{"developer.audiounit.orvanel", "plugins", "Orvanel_AU.component",
                              "Orvanel_AU"};
@@ -453,7 +442,7 @@ TEST_F(ProbeEditor, PlugInMeterLevelsReachTheLEDs)
     ASSERT_TRUE(filter().m_GUIEditor.isOpen());
     view.setSize(100, 120);
     // The meters fall from the top of their scale to rest.
-    tick(80);
+    tickView(view, 80);
     EXPECT_EQ(ledmeter::litLeds(view, 10, 10), 0);
     EXPECT_EQ(ledmeter::litLeds(view, 40, 10), 0);
 
@@ -461,7 +450,7 @@ TEST_F(ProbeEditor, PlugInMeterLevelsReachTheLEDs)
     TestUnit::Channels input(2, std::vector<float>(64, 0.8f));
     TestUnit::Channels output;
     ASSERT_EQ(unit->render(input, output, 64), noErr);
-    tick(5);
+    tickView(view, 5);
     EXPECT_EQ(ledmeter::litLeds(view, 10, 10), 8);
     EXPECT_EQ(ledmeter::litLeds(view, 40, 10), 2);
     EXPECT_EQ(close(), noErr);

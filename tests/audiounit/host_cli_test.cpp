@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,16 +19,6 @@ namespace
 {
 
 using Channels = std::vector<std::vector<float>>;
-
-// The words of a text, as a shell splits a command without quotes.
-std::vector<std::string> words(const std::string& text)
-{
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string word; in >> word;)
-        result.push_back(word);
-    return result;
-}
 
 std::string joined(const std::vector<std::string>& args)
 {
@@ -137,23 +126,22 @@ TEST_F(HostCli, RendersAFileAsTheEffectDoes)
     struct Row
     {
         int inChannels;
-        const char* extra;
+        std::vector<std::string> extra;
         int outChannels;
         float wet, dry;
     } rows[] = {
-        {2, "", 2, 1.0f, 0.0f},
-        {1, "--channels 2 --block 7", 2, 1.0f, 0.0f},
-        {1, "--set Wet=0 --set 3=1 --block 1000", 1, 0.0f, 1.0f},
-        {2, "--preset 0 --set wet=0.5", 2, 0.5f, 0.0f},
+        {2, {}, 2, 1.0f, 0.0f},
+        {1, {"--channels", "2", "--block", "7"}, 2, 1.0f, 0.0f},
+        {1, {"--set", "Wet=0", "--set", "3=1", "--block", "1000"}, 1, 0.0f, 1.0f},
+        {2, {"--preset", "0", "--set", "wet=0.5"}, 2, 0.5f, 0.0f},
     };
     for (const Row& r : rows)
     {
-        SCOPED_TRACE(r.extra);
+        SCOPED_TRACE(joined(r.extra));
         const Channels input = signal(r.inChannels, 1001);
         writeWav(path("in.wav"), input, 44100, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
         std::vector<std::string> args{"render", TVX_AU_BUNDLE};
-        for (const std::string& word : words(r.extra))
-            args.push_back(word);
+        args.insert(args.end(), r.extra.begin(), r.extra.end());
         args.insert(args.end(), {"--in", path("in.wav"), path("out.wav")});
         ASSERT_EQ(run(args), 0) << err;
         EXPECT_NE(out.find("meter L: 0"), std::string::npos);

@@ -2,17 +2,18 @@
 
 // Pieces of the binding tests that open the framework editor: a plug-in bundle registered as a
 // host registers it, whose Resources folder holds the GUI description and the images a test
-// writes, and the LED meters of such a window read back from the host's view.
+// writes, the driven time of an open window (the editor's tests use it too), and the LED meters
+// of such a window read back from the host's view.
 
 #include <CoreFoundation/CoreFoundation.h>
 #include <hostview/HostView.h>
 
-#include <cairo.h>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "image_folder.h"
 #include "temp_folder.h"
 
 class DescriptionBundle
@@ -47,20 +48,25 @@ public:
     // A w x h image of one opaque colour (0xRRGGBB) in the Resources folder.
     void writeSolidPng(const std::string& name, int w, int h, uint32_t rgb) const
     {
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-        cairo_t* cr = cairo_create(s);
-        cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
-                             (rgb & 0xFF) / 255.0);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_write_to_png(s, (resources() + "/" + name).c_str());
-        cairo_surface_destroy(s);
+        const VSTGUI::CColor colour(uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb));
+        writePngFile(resources() + "/" + name, w, h, [&](int, int) { return colour; });
     }
 
     const TempFolder folder{"tvx-editor-bundle-"}; // removed after the bundle is unregistered
     std::string root;
     CFBundleRef bundle = nullptr;
 };
+
+// Driven time: n timer periods of 50 ms on the run loop, the host view brought up to date after
+// each.
+inline void tickView(hostview::HostView& shown, int n = 1)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        TvxCFRunLoopAdvance(CFRunLoopGetCurrent(), 50);
+        shown.update();
+    }
+}
 
 // A vertical LED meter of kLeds LEDs of kLedPitch pixels, 20 wide, lit from the bottom, drawn from
 // two images of one colour each that DescriptionBundle writes.
@@ -91,6 +97,14 @@ inline std::string view(int x, int y, const std::string& tagName)
            "\" size=\"20, " + std::to_string(kLeds * kLedPitch) + "\" control-tag=\"" + tagName +
            "\" bitmap=\"led_on\" off-bitmap=\"led_off\" num-led=\"" + std::to_string(kLeds) +
            "\" orientation=\"vertical\"/>";
+}
+
+// The template "Editor", 100 x 120, after the bitmaps section: two meters at (10, 10) and
+// (40, 10), bound to the control-tag names left and right.
+inline std::string window(const std::string& left, const std::string& right)
+{
+    return bitmaps() + R"(<template name="Editor" size="100, 120">)" + view(10, 10, left) +
+           view(40, 10, right) + "</template>";
 }
 
 // The lit LEDs of the meter at (x, y) as the view shows it now, which must be a run from the

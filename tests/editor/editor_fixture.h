@@ -19,6 +19,7 @@
 
 #include "TVXSwitchView.h"
 #include "TvxVSTEditor.h"
+#include "editor_bundle.h"
 #include "image_folder.h"
 #include "parameter_store.h"
 #include "plugin.h"
@@ -209,14 +210,7 @@ protected:
     }
 
     // Driven time: n timer periods of 50 ms, the host view brought up to date after each.
-    void tick(int n = 1)
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            TvxCFRunLoopAdvance(CFRunLoopGetCurrent(), 50);
-            view->update();
-        }
-    }
+    void tick(int n = 1) { tickView(*view, n); }
 
     CFrame* frame() const { return editor->getFrame(); }
 

@@ -47,8 +47,7 @@ TEST(EditorRealTime, AudioPathStaysCleanWhileTheWindowTicks)
     int changed = 0;
     for (int t = 0; t < 8; ++t)
     {
-        TvxCFRunLoopAdvance(CFRunLoopGetCurrent(), 50);
-        window.view.update();
+        tickView(window.view);
         renderBlock(nembril, in, out);
         for (float s : out)
             ASSERT_TRUE(std::isfinite(s));

@@ -59,14 +59,7 @@ protected:
         ASSERT_TRUE(window.opened);
     }
 
-    void tick(int n)
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            TvxCFRunLoopAdvance(CFRunLoopGetCurrent(), 50);
-            window.view.update();
-        }
-    }
+    void tick(int n) { tickView(window.view, n); }
 
     // The number of lit LEDs of a meter (0 L, 1 R), which must be a run from the bottom;
     // -1 when an LED shows neither image or the lit ones are not such a run.

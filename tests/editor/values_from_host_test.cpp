@@ -364,11 +364,7 @@ TEST(ShippedWindowDrawn, HostChangesTurnKnobFramesAndTheSwitch)
     {
         SCOPED_TRACE(c.name);
         window.store.setAnnounced(c.parameter, c.value);
-        for (int i = 0; i < 2; ++i)
-        {
-            TvxCFRunLoopAdvance(CFRunLoopGetCurrent(), 50);
-            window.view.update();
-        }
+        tickView(window.view, 2);
         EXPECT_EQ(window.view.pixel(c.x, c.y), c.shown);
     }
 }

@@ -8,6 +8,7 @@
 #include "KnobZQ.h"
 #include "Nembril.h"
 #include "XYPadZQ.h"
+#include "raw_switch.h"
 
 #include <limits>
 
@@ -31,18 +32,6 @@ std::string knobRow(std::initializer_list<const char*> names)
 }
 
 using ToHost = ValuesFixture;
-
-// A tab switch holding a value the toolkit's setValue would refuse, as a control a plug-in
-// supplies may.
-class RawSwitch : public CHorizontalSwitch
-{
-public:
-    explicit RawSwitch(int32 nTag)
-        : CHorizontalSwitch(CRect(0, 0, 30, 10), nullptr, nTag, 3, 10, 3, nullptr, CPoint(0, 0))
-    {
-    }
-    void forceValue(float v) { value = v; }
-};
 
 // Three pages for the switch views of a window.
 const std::string kThreePages = R"(

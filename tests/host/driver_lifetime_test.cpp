@@ -89,12 +89,7 @@ TEST(DriverLifetime, EditorEventsAreHeldOnlyUntilTaken)
         size_t taken = 0;
         auto send = [&](hostview::MouseEvent::Type type, double y)
         {
-            hostview::MouseEvent e;
-            e.type = type;
-            e.x = 690; // the "Wet" knob
-            e.y = y;
-            e.buttons = hostview::kButtonLeft;
-            view.injectMouse(e);
+            view.injectMouse({type, 690, y, hostview::kButtonLeft}); // 690: the "Wet" knob
             taken += driver->takeEditorEvents().size();
             ASSERT_EQ(driver->heldEditorEvents(), 0u);
         };

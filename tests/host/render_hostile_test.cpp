@@ -37,7 +37,7 @@ protected:
     std::string path(const std::string& name) const { return folder.file(name); }
 
     // Runs tvx-host with the arguments; keeps stdout, stderr and the peak memory in KiB. A run
-    // that hangs is ended within a minute and fails its test.
+    // that hangs is ended at runHost's time limit.
     int run(const std::vector<std::string>& args)
     {
         const HostRun result = runHost(args);

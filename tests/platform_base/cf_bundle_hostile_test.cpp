@@ -59,6 +59,16 @@ protected:
             registered_.push_back(b);
         return b;
     }
+    // Moves a folder of a bundle into a fresh folder outside it and leaves a link to it in its
+    // place.
+    void linkAway(const fs::path& folder) const
+    {
+        const fs::path outside = base_ / "outside";
+        fs::remove_all(outside);
+        fs::create_directories(outside);
+        fs::rename(folder, outside / folder.filename());
+        fs::create_symlink(outside / folder.filename(), folder);
+    }
 
     const TempFolder folder_{"hostile bundles "};
     const fs::path base_{folder_.path};
@@ -167,14 +177,6 @@ TEST_F(HostileBundles, ExecutableOutsideTheBundleOrNoLibraryIsRefusedWithTheReas
 {
     const fs::path sample =
         fs::path(SAMPLE_BUNDLE_DIR) / "Contents" / "MacOS" / "PlatformBaseSample.so";
-    const fs::path outside = base_ / "outside";
-    // Moves a folder of the bundle to outside and leaves a link to it in its place.
-    auto linkAway = [&](const fs::path& folder)
-    {
-        fs::create_directories(outside);
-        fs::rename(folder, outside / folder.filename());
-        fs::create_symlink(outside / folder.filename(), folder);
-    };
     struct Case
     {
         const char* executable;
@@ -201,7 +203,6 @@ TEST_F(HostileBundles, ExecutableOutsideTheBundleOrNoLibraryIsRefusedWithTheReas
          [&](const fs::path& c)
          {
              fs::copy_file(sample, c / "MacOS" / "LinkedMacOS.so");
-             fs::remove_all(outside);
              linkAway(c / "MacOS");
          },
          "outside the bundle"},
@@ -209,7 +210,6 @@ TEST_F(HostileBundles, ExecutableOutsideTheBundleOrNoLibraryIsRefusedWithTheReas
          [&](const fs::path& c)
          {
              fs::copy_file(sample, c / "MacOS" / "LinkedContents.so");
-             fs::remove_all(outside);
              linkAway(c);
          },
          "outside the bundle"},
@@ -270,7 +270,6 @@ TEST_F(HostileBundles, LoadedLibraryStaysAfterTheBundleIsUnregistered)
 // Contents/Resources: a linked Resources or Contents folder leads elsewhere.
 TEST_F(HostileBundles, ResourcesBehindALinkedFolderLieOutside)
 {
-    const fs::path outside = base_ / "outside";
     struct Case
     {
         const char* name;
@@ -288,13 +287,7 @@ TEST_F(HostileBundles, ResourcesBehindALinkedFolderLieOutside)
         std::ofstream(root / "Contents" / "Resources" / "Tavrix.uidesc")
             << "<vstgui-ui-description/>";
         if (c.linked)
-        {
-            fs::remove_all(outside);
-            fs::create_directories(outside);
-            const fs::path folder = root / c.linked;
-            fs::rename(folder, outside / folder.filename());
-            fs::create_symlink(outside / folder.filename(), folder);
-        }
+            linkAway(root / c.linked);
         int status = 0;
         CFBundleRef b = reg(root, status);
         ASSERT_NE(b, nullptr) << TvxCFBundleStatusText(status);
